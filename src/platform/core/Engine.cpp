@@ -1,0 +1,59 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+namespace eng {
+
+void Engine::physicsStep() {
+  Time::beginStep();
+  scene_.runStarts();
+  scene_.runHook(Scene::HookStep);
+  for (auto* s : scene_.services()) s->physicsStep(Time::fixedDeltaTime);
+  Scheduler::instance().resumePhysicsStep();
+  scene_.flushDestroy();
+  Time::endStep();
+}
+
+void Engine::framePhase() {
+  scene_.runStarts();
+  scene_.runHook(Scene::HookFrame);
+  Scheduler::instance().resumeFrame();
+  Scheduler::instance().runInvokes();
+  scene_.runHook(Scene::HookLateFrame);
+  for (auto* s : scene_.services()) s->afterFrame();
+  scene_.flushDestroy();
+  for (auto* s : scene_.services()) s->render();
+  Scheduler::instance().resumeEndOfFrame();
+  scene_.flushDestroy();
+  scene_.applyPendingLoad();
+}
+
+void Engine::frame(float realDt) {
+  realDt = std::clamp(realDt, 0.f, 0.1f);
+  Time::beginFrame(realDt);
+  for (auto* s : scene_.services()) s->beginFrame();
+  accumulator_ += double(realDt) * Time::timeScale();
+  int n = 0;
+  while (accumulator_ >= Time::fixedDeltaTime - 1e-7 && n < Time::maxStepsPerFrame) {
+    physicsStep();
+    accumulator_ -= Time::fixedDeltaTime;
+    ++n;
+  }
+  if (n == Time::maxStepsPerFrame) accumulator_ = 0;  // a slow machine drops the backlog
+  lastSteps_ = n;
+  framePhase();
+}
+
+void Engine::steps(int n) {
+  Time::beginFrame(0);
+  for (auto* s : scene_.services()) s->beginFrame();
+  for (int i = 0; i < n; ++i) physicsStep();
+  Time::syncToFixed();
+  lastSteps_ = n;
+  framePhase();
+}
+
+}  // namespace eng

@@ -1,0 +1,247 @@
+#pragma once
+/// Declared fields: each component lists its fields once in visit(); that one list drives template
+/// loading from JSON, reference remapping when cloning, the console dump and inspectors.
+///
+/// A field type T is supported when FieldTraits<T> has:
+///   static Json write(const T&, FieldWriter&);
+///   static bool read(T&, const Json&, FieldReader&);   // false: the value was unusable, T unchanged
+///   static void remap(T&, const CloneMap&);            // optional; redirects references into a clone
+#include <array>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Identity.h"
+#include "platform/core/Math.h"
+#include "platform/io/Json.h"
+
+namespace eng {
+
+class GameObject;
+class Component;
+
+/// Original identity (slot key) -> its copy, filled while cloning a tree.
+class CloneMap {
+ public:
+  void add(const Identity& from, Identity& to) { map_[key(from)] = &to; }
+  /// The copy of an original, or null when the original is outside the cloned tree.
+  Identity* find(const Identity* from) const {
+    if (!from) return nullptr;
+    auto it = map_.find(key(*from));
+    return it == map_.end() ? nullptr : it->second;
+  }
+
+ private:
+  static uint64_t key(const Identity& i) { return i.instanceId(); }
+  std::unordered_map<uint64_t, Identity*> map_;
+};
+
+/// Context for reading fields from a template or scene file.
+class FieldReader {
+ public:
+  virtual ~FieldReader() = default;
+  /// Queues a reference to be resolved once the whole tree exists. The target must stay put.
+  virtual void resolveObject(Ref<GameObject>& target, const std::string& path) = 0;
+  /// Same for a component reference: path may end in ":TypeName".
+  virtual void resolveComponent(std::function<void(Component*)> assign, const std::string& path,
+                                const std::string& typeName) = 0;
+  /// Reports a problem with a value (file and field are added by the reader).
+  virtual void problem(const std::string& message) = 0;
+};
+
+/// Context for writing fields (dump, inspectors).
+class FieldWriter {
+ public:
+  virtual ~FieldWriter() = default;
+  /// How an object reference is written: by default its name and instance id.
+  virtual Json objectRef(const GameObject* obj);
+};
+
+template <class T, class Enable = void>
+struct FieldTraits;
+
+struct FieldOps {
+  const char* typeName;
+  Json (*write)(const void*, FieldWriter&);
+  bool (*read)(void*, const Json&, FieldReader&);
+  void (*remap)(void*, const CloneMap&);
+};
+
+template <class T>
+concept HasRemap = requires(T& t, const CloneMap& m) { FieldTraits<T>::remap(t, m); };
+
+template <class T>
+const FieldOps& fieldOps() {
+  static const FieldOps ops{
+      typeid(T).name(),
+      [](const void* p, FieldWriter& w) -> Json { return FieldTraits<T>::write(*static_cast<const T*>(p), w); },
+      [](void* p, const Json& j, FieldReader& r) -> bool { return FieldTraits<T>::read(*static_cast<T*>(p), j, r); },
+      [](void* p, const CloneMap& m) {
+        if constexpr (HasRemap<T>) FieldTraits<T>::remap(*static_cast<T*>(p), m);
+      }};
+  return ops;
+}
+
+/// Walks a component's declared fields.
+class FieldVisitor {
+ public:
+  virtual ~FieldVisitor() = default;
+  virtual void field(const char* name, void* ptr, const FieldOps& ops) = 0;
+  template <class T>
+  void operator()(const char* name, T& value) {
+    field(name, &value, fieldOps<T>());
+  }
+};
+
+// ---- built-in field types ----
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static Json write(const T& v, FieldWriter&) { return v; }
+  static bool read(T& v, const Json& j, FieldReader&) {
+    if (!j.is_number()) return false;
+    if constexpr (std::is_integral_v<T>) {
+      double d = j.get<double>();
+      if (!(d >= double(std::numeric_limits<T>::lowest()) && d <= double(std::numeric_limits<T>::max()))) return false;
+      v = static_cast<T>(d);
+    } else {
+      v = j.get<T>();
+    }
+    return true;
+  }
+};
+template <>
+struct FieldTraits<bool> {
+  static Json write(const bool& v, FieldWriter&) { return v; }
+  static bool read(bool& v, const Json& j, FieldReader&) {
+    if (j.is_boolean()) v = j.get<bool>();
+    else if (j.is_number()) v = j.get<double>() != 0;
+    else return false;
+    return true;
+  }
+};
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static Json write(const T& v, FieldWriter&) { return static_cast<int>(v); }
+  static bool read(T& v, const Json& j, FieldReader&) {
+    if (!j.is_number_integer()) return false;
+    v = static_cast<T>(j.get<int>());
+    return true;
+  }
+};
+template <>
+struct FieldTraits<std::string> {
+  static Json write(const std::string& v, FieldWriter&) { return v; }
+  static bool read(std::string& v, const Json& j, FieldReader&) {
+    if (!j.is_string()) return false;
+    v = j.get<std::string>();
+    return true;
+  }
+};
+template <>
+struct FieldTraits<Vec2> {
+  static Json write(const Vec2& v, FieldWriter&) { return Json::array({v.x, v.y}); }
+  static bool read(Vec2& v, const Json& j, FieldReader&) {
+    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    v = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+  }
+};
+template <>
+struct FieldTraits<Vec3> {
+  static Json write(const Vec3& v, FieldWriter&) { return Json::array({v.x, v.y, v.z}); }
+  static bool read(Vec3& v, const Json& j, FieldReader&) {
+    if (!j.is_array() || j.size() < 2) return false;
+    for (auto& e : j)
+      if (!e.is_number()) return false;
+    v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
+    return true;
+  }
+};
+template <>
+struct FieldTraits<Color> {
+  static Json write(const Color& c, FieldWriter&) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static bool read(Color& c, const Json& j, FieldReader&) {
+    if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
+      std::string s = j.get<std::string>();
+      if (s.size() != 7 && s.size() != 9) return false;
+      if (s[0] != '#') return false;
+      unsigned v[4] = {0, 0, 0, 255};
+      for (size_t i = 0; i < (s.size() - 1) / 2; ++i) v[i] = static_cast<unsigned>(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16));
+      c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
+      return true;
+    }
+    if (!j.is_array() || j.size() < 3) return false;
+    for (auto& e : j)
+      if (!e.is_number()) return false;
+    c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.f};
+    return true;
+  }
+};
+template <>
+struct FieldTraits<Rect> {
+  static Json write(const Rect& r, FieldWriter&) { return Json::array({r.x, r.y, r.w, r.h}); }
+  static bool read(Rect& r, const Json& j, FieldReader&) {
+    if (!j.is_array() || j.size() != 4) return false;
+    for (auto& e : j)
+      if (!e.is_number()) return false;
+    r = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    return true;
+  }
+};
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static Json write(const std::vector<T>& v, FieldWriter& w) {
+    Json a = Json::array();
+    for (auto& e : v) a.push_back(FieldTraits<T>::write(e, w));
+    return a;
+  }
+  static bool read(std::vector<T>& v, const Json& j, FieldReader& r) {
+    if (!j.is_array()) return false;
+    v.clear();
+    v.resize(j.size());  // sized first so elements stay put for late reference resolution
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!FieldTraits<T>::read(v[i], j[i], r)) r.problem("bad element " + std::to_string(i));
+    return true;
+  }
+  static void remap(std::vector<T>& v, const CloneMap& m) {
+    if constexpr (HasRemap<T>)
+      for (auto& e : v) FieldTraits<T>::remap(e, m);
+  }
+};
+template <class T, size_t N>
+struct FieldTraits<std::array<T, N>> {
+  static Json write(const std::array<T, N>& v, FieldWriter& w) {
+    Json a = Json::array();
+    for (auto& e : v) a.push_back(FieldTraits<T>::write(e, w));
+    return a;
+  }
+  static bool read(std::array<T, N>& v, const Json& j, FieldReader& r) {
+    if (!j.is_array()) return false;
+    for (size_t i = 0; i < N && i < j.size(); ++i)
+      if (!FieldTraits<T>::read(v[i], j[i], r)) r.problem("bad element " + std::to_string(i));
+    return true;
+  }
+  static void remap(std::array<T, N>& v, const CloneMap& m) {
+    if constexpr (HasRemap<T>)
+      for (auto& e : v) FieldTraits<T>::remap(e, m);
+  }
+};
+
+/// Object and component references: in files a path relative to the template root ("Head/Arm"),
+/// "." for the root, "$Name" for another template, "#Name" for a scene object by name; components
+/// add ":Type" ("Head:HumanController"). null or "" is no reference.
+const char* componentTypeName(const Component& c);
+template <class T>
+struct FieldTraits<Ref<T>> {
+  static Json write(const Ref<T>& r, FieldWriter& w);
+  static bool read(Ref<T>& ref, const Json& j, FieldReader& rd);
+  static void remap(Ref<T>& r, const CloneMap& m) {
+    if (T* p = r.get())
+      if (Identity* c = m.find(p)) r = Ref<T>(dynamic_cast<T*>(c));
+  }
+};
+
+}  // namespace eng

@@ -1,0 +1,391 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/time/Scheduler.h"
+
+namespace eng {
+namespace {
+Scene* g_active = nullptr;
+std::map<std::string, Scene::SceneBuilder>& sceneRegistry() {
+  static std::map<std::string, Scene::SceneBuilder> r;
+  return r;
+}
+TypeInfo::Hook hookOf(const TypeInfo& t, int h) {
+  switch (h) {
+    case Scene::HookStep: return t.onStep;
+    case Scene::HookFrame: return t.onFrame;
+    default: return t.onLateFrame;
+  }
+}
+bool hookBefore(const Component* a, const Component* b) {
+  int pa = a->type().priority, pb = b->type().priority;
+  if (pa != pb) return pa < pb;
+  return a->engineState.order < b->engineState.order;
+}
+}  // namespace
+
+Scene::Scene() { g_active = this; }
+
+Scene::~Scene() {
+  clear();
+  if (g_active == this) g_active = nullptr;
+}
+
+Scene* Scene::active() { return g_active; }
+
+GameObject* Scene::create(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* raw = obj.get();
+  raw->setParentRaw(parent);
+  (parent ? parent->childrenMut() : roots_).push_back(std::move(obj));
+  raw->transform().markDirty(false);
+  if (!parent || parent->activeInHierarchy()) activateTree(*raw);
+  return raw;
+}
+
+namespace {
+struct RemapVisitor : FieldVisitor {
+  const CloneMap& map;
+  explicit RemapVisitor(const CloneMap& m) : map(m) {}
+  void field(const char*, void* ptr, const FieldOps& ops) override { ops.remap(ptr, map); }
+};
+
+std::unique_ptr<GameObject> cloneTree(Scene& scene, const GameObject& src, GameObject* parent, CloneMap& map,
+                                      std::vector<Component*>& made) {
+  auto obj = std::make_unique<GameObject>(scene, src.name);
+  obj->tag = src.tag;
+  obj->setLayer(src.layer());
+  obj->setParentRaw(parent);
+  if (!src.activeSelf()) obj->setActive(false);  // not in the tree yet: only the flag changes
+  auto& st = src.transform();
+  auto& t = obj->transform();
+  t.setLocalPosition(st.localPosition());
+  t.setLocalEulerAngles(st.localEulerAngles());
+  t.setLocalScale(st.localScale());
+  map.add(src, *obj);
+  for (auto& c : src.components()) {
+    auto copy = c->cloneComponent();
+    map.add(*c, *copy);
+    made.push_back(copy.get());
+    obj->attach(std::move(copy));
+  }
+  for (auto& ch : src.children()) obj->childrenMut().push_back(cloneTree(scene, *ch, obj.get(), map, made));
+  return obj;
+}
+}  // namespace
+
+GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
+  CloneMap map;
+  std::vector<Component*> made;
+  auto copy = cloneTree(*this, original, parent, map, made);
+  copy->name += "(Clone)";
+  copy->persistent = false;
+  RemapVisitor remap(map);
+  for (Component* c : made) c->visit(remap);
+  GameObject* raw = copy.get();
+  (parent ? parent->childrenMut() : roots_).push_back(std::move(copy));
+  raw->transform().markDirty(false);
+  if (raw->activeSelf() && (!parent || parent->activeInHierarchy())) activateTree(*raw);
+  return raw;
+}
+
+GameObject* Scene::instantiate(const GameObject& original, Vec3 position, float rotation, GameObject* parent) {
+  // Place before activation so creation hooks see the final pose.
+  bool wasActive = original.activeSelf();
+  CloneMap map;
+  std::vector<Component*> made;
+  auto copy = cloneTree(*this, original, parent, map, made);
+  copy->name += "(Clone)";
+  RemapVisitor remap(map);
+  for (Component* c : made) c->visit(remap);
+  GameObject* raw = copy.get();
+  (parent ? parent->childrenMut() : roots_).push_back(std::move(copy));
+  raw->transform().setPosition(position);
+  raw->transform().setRotation(rotation);
+  if (wasActive && (!parent || parent->activeInHierarchy())) activateTree(*raw);
+  return raw;
+}
+
+void Scene::destroy(GameObject* obj) {
+  if (!obj || obj->isDestroying()) return;
+  obj->setDestroying();
+  destroyObjects_.emplace_back(obj);
+}
+
+void Scene::destroy(Component* c) {
+  if (!c) return;
+  destroyComponents_.emplace_back(c);
+}
+
+void Scene::destroyNow(GameObject* obj) {
+  // Every hook of the subtree runs before anything is freed, so components may still look at
+  // each other in onDisable and onDestroy.
+  std::vector<GameObject*> all;
+  obj->walk([&](GameObject& o) { all.push_back(&o); }, true);
+  for (GameObject* o : all) o->setDestroying();
+  if (obj->activeInHierarchy()) deactivateTree(*obj);
+  for (GameObject* o : all)
+    for (auto& c : o->components())
+      if (c->engineState.created && c->type().onDestroy) c->type().onDestroy(*c);
+  auto& sib = obj->parent() ? obj->parent()->childrenMut() : roots_;
+  auto it = std::find_if(sib.begin(), sib.end(), [&](auto& u) { return u.get() == obj; });
+  if (it != sib.end()) sib.erase(it);
+}
+
+void Scene::flushDestroy() {
+  for (int guard = 0; guard < 64 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++guard) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& r : comps) {
+      Component* c = r.get();
+      if (!c) continue;
+      GameObject& o = c->gameObject();
+      if (c->engineState.enabledHooks) {
+        c->engineState.enabledHooks = false;
+        unregisterHooks(*c);
+        if (c->type().onDisable) c->type().onDisable(*c);
+      }
+      if (c->engineState.created && c->type().onDestroy) c->type().onDestroy(*c);
+      o.detach(c);
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& r : objs)
+      if (GameObject* o = r.get()) destroyNow(o);
+  }
+}
+
+void Scene::clear() {
+  destroyObjects_.clear();
+  destroyComponents_.clear();
+  while (!roots_.empty()) destroyNow(roots_.back().get());
+  pendingStart_.clear();
+}
+
+GameObject* Scene::find(std::string_view name, bool includeInactive) const {
+  if (name.find('/') != std::string_view::npos) {
+    size_t slash = name.find('/');
+    std::string_view first = name.substr(0, slash);
+    for (auto& r : roots_)
+      if (r->name == first && (includeInactive || r->activeInHierarchy()))
+        if (Transform* t = r->transform().find(name.substr(slash + 1)))
+          if (includeInactive || t->gameObject().activeInHierarchy()) return &t->gameObject();
+    return nullptr;
+  }
+  GameObject* found = nullptr;
+  for (auto& r : roots_) {
+    r->walk(
+        [&](GameObject& o) {
+          if (!found && o.name == name) found = &o;
+        },
+        includeInactive);
+    if (found) return found;
+  }
+  return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  for (auto& r : roots_) {
+    r->walk([&](GameObject& o) {
+      if (!found && o.tag == tag) found = &o;
+    });
+    if (found) break;
+  }
+  return found;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& r : roots_)
+    r->walk([&](GameObject& o) {
+      if (o.tag == tag) out.push_back(&o);
+    });
+  return out;
+}
+
+// ---- activation ----
+
+void Scene::activateTree(GameObject& root) {
+  std::vector<Component*> comps;
+  std::vector<GameObject*> objs;
+  // Mark the newly active part of the tree first, so hooks see consistent flags.
+  auto mark = [&](auto& self, GameObject& o) -> void {
+    if (!o.activeSelf() || o.activeInHierarchy()) return;
+    o.setActiveInHierarchyFlag(true);
+    objs.push_back(&o);
+    for (auto& c : o.components()) comps.push_back(c.get());
+    for (auto& ch : o.children()) self(self, *ch);
+  };
+  mark(mark, root);
+  std::stable_sort(comps.begin(), comps.end(),
+                   [](Component* a, Component* b) { return a->type().priority < b->type().priority; });
+  std::vector<Ref<Component>> refs(comps.begin(), comps.end());
+  for (auto& r : refs) {
+    Component* c = r.get();
+    if (!c || c->engineState.created || !c->gameObject().activeInHierarchy()) continue;
+    c->engineState.created = true;
+    if (c->type().onCreate) c->type().onCreate(*c);
+  }
+  for (auto& r : refs) {
+    Component* c = r.get();
+    if (!c || !c->isActiveAndEnabled() || c->engineState.enabledHooks) continue;
+    c->engineState.enabledHooks = true;
+    registerHooks(*c);
+    if (c->type().onEnable) c->type().onEnable(*c);
+  }
+}
+
+void Scene::deactivateTree(GameObject& root) {
+  std::vector<Component*> comps;
+  auto mark = [&](auto& self, GameObject& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    o.setActiveInHierarchyFlag(false);
+    for (auto& c : o.components()) comps.push_back(c.get());
+    for (auto& ch : o.children()) self(self, *ch);
+  };
+  mark(mark, root);
+  for (Component* c : comps) {
+    ++c->engineState.routineEpoch;
+    if (!c->engineState.enabledHooks) continue;
+    c->engineState.enabledHooks = false;
+    unregisterHooks(*c);
+    if (c->type().onDisable) c->type().onDisable(*c);
+  }
+}
+
+void Scene::componentAdded(Component& c) {
+  if (!c.engineState.created) {
+    c.engineState.created = true;
+    if (c.type().onCreate) c.type().onCreate(c);
+  }
+  if (c.isActiveAndEnabled() && !c.engineState.enabledHooks) {
+    c.engineState.enabledHooks = true;
+    registerHooks(c);
+    if (c.type().onEnable) c.type().onEnable(c);
+  }
+}
+
+// ---- hook lists ----
+
+void Scene::registerHooks(Component& c) {
+  const TypeInfo& t = c.type();
+  for (int h = 0; h < 3; ++h) {
+    if (!hookOf(t, h)) continue;
+    auto& items = hooks_[h].items;
+    auto pos = std::upper_bound(items.begin(), items.end(), &c, [](Component* a, Component* b) {
+      return hookBefore(a, b);
+    });
+    if (running_[h]) {
+      // Joining a list that is being walked: append after the walk's end, sorted in afterwards.
+      items.push_back(&c);
+      hooks_[h].dirty = true;
+    } else {
+      items.insert(pos, &c);
+    }
+    c.engineState.hookIndex[h] = 1;
+  }
+  if (!c.engineState.started) queueStart(c);
+}
+
+void Scene::unregisterHooks(Component& c) {
+  for (int h = 0; h < 3; ++h) {
+    if (c.engineState.hookIndex[h] < 0) continue;
+    c.engineState.hookIndex[h] = -1;
+    auto& items = hooks_[h].items;
+    auto it = std::find(items.begin(), items.end(), &c);
+    if (it == items.end()) continue;
+    if (running_[h]) {
+      *it = nullptr;
+      hooks_[h].dirty = true;
+    } else {
+      items.erase(it);
+    }
+  }
+}
+
+void Scene::queueStart(Component& c) {
+  if (c.engineState.startQueued || c.engineState.started) return;
+  if (!c.type().onStart) {
+    c.engineState.started = true;
+    return;
+  }
+  c.engineState.startQueued = true;
+  pendingStart_.emplace_back(&c);
+}
+
+void Scene::runStarts() {
+  while (!pendingStart_.empty()) {
+    auto list = std::move(pendingStart_);
+    pendingStart_.clear();
+    std::stable_sort(list.begin(), list.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+      Component *x = a.get(), *y = b.get();
+      if (!x || !y) return x != nullptr && y == nullptr;
+      return hookBefore(x, y);
+    });
+    for (auto& r : list) {
+      Component* c = r.get();
+      if (!c) continue;
+      c->engineState.startQueued = false;
+      if (c->engineState.started) continue;
+      if (!c->isActiveAndEnabled()) continue;  // starts when next enabled
+      c->engineState.started = true;
+      c->type().onStart(*c);
+    }
+  }
+}
+
+void Scene::runHook(Hook h) {
+  auto& list = hooks_[h];
+  running_[h] = true;
+  size_t n = list.items.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list.items[i];
+    if (!c || !c->engineState.started) continue;
+    hookOf(c->type(), h)(*c);
+  }
+  running_[h] = false;
+  if (list.dirty) {
+    std::erase(list.items, nullptr);
+    std::stable_sort(list.items.begin(), list.items.end(), hookBefore);
+    list.dirty = false;
+  }
+}
+
+// ---- services ----
+
+void Scene::addService(std::type_index t, std::unique_ptr<SceneService> s) {
+  SceneService* raw = s.get();
+  services_[t] = std::move(s);
+  serviceOrder_.push_back(raw);
+  std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
+                   [](SceneService* a, SceneService* b) { return a->order() < b->order(); });
+}
+
+// ---- scenes by name ----
+
+void Scene::registerScene(const std::string& name, SceneBuilder b) { sceneRegistry()[name] = std::move(b); }
+bool Scene::hasScene(const std::string& name) { return sceneRegistry().count(name) > 0; }
+
+void Scene::loadScene(const std::string& name) { pendingLoad_ = name; }
+
+void Scene::applyPendingLoad() {
+  if (pendingLoad_.empty()) return;
+  std::string name = std::move(pendingLoad_);
+  pendingLoad_.clear();
+  auto it = sceneRegistry().find(name);
+  if (it == sceneRegistry().end()) {
+    Log::error("Scene not found: " + name);
+    return;
+  }
+  for (auto* s : serviceOrder_) s->sceneUnloading();
+  std::vector<GameObject*> doomed;
+  for (auto& r : roots_)
+    if (!r->persistent) doomed.push_back(r.get());
+  for (GameObject* o : doomed) destroyNow(o);
+  sceneName_ = name;
+  it->second(*this);
+}
+
+}  // namespace eng
