@@ -15,10 +15,6 @@ from pixlib import (canvas, rect, rrect, ellipse, poly, line, circle, fill, pain
 T = 100   # tile size
 
 
-def _wrap_line(m):
-    return m
-
-
 def dirt_tex(w, h, seed):
     base = hexc("#7a5434")
     pal = ramp(base, 5, 0.62, 1.3)
@@ -112,9 +108,7 @@ def stone():
         for xj in range(off, T + off, 50):
             mortar[y0:y0 + 25, (xj + int(r.integers(-3, 4))) % T] = True
     # block bevels: light just below/right of a joint, dark just above/left
-    light = shift(mortar, 1, 0) | shift(mortar, 0, 1)
-    dark = shift(mortar, -1, 0) | shift(mortar, 0, -1)
-    light = np.roll(np.roll(mortar, 1, 1), 0, 0) | np.roll(mortar, 1, 0)
+    light = np.roll(mortar, 1, 1) | np.roll(mortar, 1, 0)
     dark = np.roll(mortar, -1, 1) | np.roll(mortar, -1, 0)
     img[light & ~mortar, :3] = mul(img[light & ~mortar, :3], 1.2)
     img[dark & ~mortar, :3] = mul(img[dark & ~mortar, :3], 0.78)
@@ -334,12 +328,16 @@ def mountains_far():
         m = fill_below(img, top, None)
         c = far_tone(col, k=k)
         img[m] = c + (255,)
-        # light falls from the upper left: slopes facing left are lighter
-        slope = np.roll(top, -1) - np.roll(top, 1)
-        yy = np.arange(h)[:, None]
-        lit = m & (slope[None, :] > 0.3)
+        # light falls from the upper left: a pixel is lit when open sky lies
+        # a short way up-left of it, which picks out the left-facing slopes
+        lit = np.zeros_like(m)
+        for d in range(1, 22):
+            lit |= ~np.roll(shift(m, 0, d, fill=False), d, 1)
+        lit &= m
         img[lit, :3] = tone(c, 1.12)
-        snow = m & (yy < (top + 18)[None, :]) & (top[None, :] < base - amp * 0.25)
+        yy = np.arange(h)[:, None]
+        depth = 8 + 14 * value_noise(w, 1, 8, seed + 3, wrap=True)[0] * (1 + (np.arange(w) % 3 == 0))
+        snow = m & (yy < (top + depth)[None, :]) & (top[None, :] < base - amp * 0.25)
         img[snow, :3] = far_tone((236, 240, 248), k=k * 0.5)
         img[snow & lit, :3] = far_tone((255, 255, 255), k=k * 0.4)
     return img
@@ -397,15 +395,13 @@ def trees_mid():
                 for off in (-w, 0, w):
                     m |= ((xx - cx - off) ** 2 + (yy - cy) ** 2 < rad * rad)
                     m |= ((xx - cx - off - rad * 0.7) ** 2 + (yy - cy - 8) ** 2 < (rad * 0.7) ** 2)
-            for off in (-w, 0, w):
-                tx = int(cx + off)
-                if 0 <= tx - 2 and tx + 2 < w:
-                    m[ybase - 12:h, tx - 2:tx + 3] = True
+            tx = int(cx)
+            m[ybase - 12:h, [(tx + d) % w for d in range(-2, 3)]] = True
         m[ybase:, :] = True
         img[m] = c + (255,)
-        lit = m & ~shift(m, 2, 2)
+        lit = m & ~np.roll(shift(m, 0, 2), 2, 1)
         img[lit, :3] = tone(c, 1.15)
-        n2 = fbm(w, h, 16, 1121 + layer, 2, wrap=False)
+        n2 = fbm(w, h, 16, 1121 + layer, 2, wrap=True)
         img[m & ~lit & (n2 < 0.35), :3] = tone(c, 0.88)
     return img
 
