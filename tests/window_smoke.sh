@@ -3,6 +3,7 @@
 set -euo pipefail
 exe="$1"; out="$2"
 mkdir -p "$out"
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0"
 rm -f "$out/shot.png"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1280x720x24" \
   "$exe" --frames 30 --data-dir "$out/data" --screenshot "$out/shot.png"

@@ -1,0 +1,157 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/assets/Templates.h"
+#include "platform/backend/Window.h"
+#include "platform/core/Console.h"
+#include "platform/core/Log.h"
+#include "platform/time/Scheduler.h"
+
+namespace app {
+namespace {
+App* g_app = nullptr;
+}
+
+App* App::instance() { return g_app; }
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&](std::string& dst) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      dst = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--hidden") o.hidden = true;
+    else if (a == "--frames") {
+      if (!next(v)) return false;
+      char* end = nullptr;
+      o.frames = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || o.frames < 0) {
+        error = "--frames takes a whole number";
+        return false;
+      }
+    } else if (a == "--exec") {
+      if (!next(o.execFile)) return false;
+    } else if (a == "--data-dir") {
+      if (!next(o.dataDir)) return false;
+    } else if (a == "--screenshot") {
+      if (!next(o.screenshot)) return false;
+    } else if (a == "--scene") {
+      if (!next(o.scene)) return false;
+    } else if (a == "--size") {
+      if (!next(v)) return false;
+      if (std::sscanf(v.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 64 || o.height < 64) {
+        error = "--size takes WIDTHxHEIGHT";
+        return false;
+      }
+    } else if (a == "--help" || a == "-h") {
+      error =
+          "usage: sandbox [--headless] [--frames N] [--exec FILE] [--data-dir DIR] [--screenshot FILE]\n"
+          "               [--scene NAME] [--size WxH] [--hidden]";
+      return false;
+    } else {
+      error = "unknown argument: " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+App::App(Options o) : opt_(std::move(o)) { g_app = this; }
+
+App::~App() {
+  scene_.clear();
+  eng::Scheduler::instance().clear();
+  window_.reset();
+  if (g_app == this) g_app = nullptr;
+}
+
+bool App::hasWindow() const { return window_ && window_->isOpen(); }
+
+void App::startUp() {
+  if (opt_.dataDir.empty() && !opt_.headless) {
+    if (char* pref = SDL_GetPrefPath("sandbox", "Sandbox")) {
+      opt_.dataDir = pref;
+      SDL_free(pref);
+    }
+  }
+  if (opt_.dataDir.empty()) opt_.dataDir = (std::filesystem::temp_directory_path() / "sandbox-data").string();
+  std::error_code ec;
+  std::filesystem::create_directories(opt_.dataDir, ec);
+
+  if (!opt_.headless) {
+    window_ = std::make_unique<eng::backend::Window>();
+    eng::backend::WindowConfig cfg;
+    cfg.width = opt_.width;
+    cfg.height = opt_.height;
+    cfg.hidden = opt_.hidden;
+    if (!window_->open(cfg)) {
+      eng::Log::warn("No window could be opened; running headless");
+      window_.reset();
+      opt_.headless = true;
+    }
+  }
+  int n = eng::Templates::loadDir(scene_, eng::assetsDir() + "/templates");
+  eng::Log::info("Templates loaded: " + std::to_string(n));
+  registerScenes();
+  registerCoreCommands(*this);
+  std::string first = opt_.scene;
+  if (first.empty()) first = eng::Scene::hasScene("MainMenu") ? "MainMenu" : "Empty";
+  scene_.loadScene(first);
+  scene_.applyPendingLoad();
+}
+
+void App::runFrame() {
+  if (window_ && !window_->pump()) running_ = false;
+  float dt = 1.f / 60.f;
+  if (window_) {
+    unsigned long long now = SDL_GetPerformanceCounter();
+    if (lastCounter_) dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+    lastCounter_ = now;
+    window_->clear(0.53f, 0.75f, 0.93f);
+  }
+  engine_.frame(dt);
+  if (window_) {
+    if (!pendingShot_.empty()) {
+      window_->screenshot(pendingShot_);
+      pendingShot_.clear();
+    }
+    window_->swap();
+  } else if (!pendingShot_.empty()) {
+    eng::Log::warn("No window: screenshot skipped " + pendingShot_);
+    pendingShot_.clear();
+  }
+}
+
+int App::run() {
+  startUp();
+  bool scriptOk = true;
+  if (!opt_.execFile.empty()) scriptOk = eng::Console::runFile(opt_.execFile);
+  long frames = opt_.frames;
+  if (frames < 0 && opt_.headless) frames = 0;
+  for (long i = 0; running_ && !eng::Console::quitRequested() && (frames < 0 || i < frames); ++i) {
+    if (!opt_.screenshot.empty() && frames >= 0 && i == frames - 1) requestScreenshot(opt_.screenshot);
+    runFrame();
+  }
+  if (!opt_.screenshot.empty() && frames == 0 && window_) {
+    requestScreenshot(opt_.screenshot);
+    runFrame();
+  }
+  if (eng::Console::failures() > 0 || !scriptOk) {
+    eng::Log::error("Console: " + std::to_string(eng::Console::failures()) + " command(s) failed");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+/// The program: command line, start-up, the frame loop with or without a window, the console.
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+
+namespace eng::backend {
+class Window;
+}
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;  // -1: until the window closes (headless: stop after the script)
+  std::string execFile, dataDir, screenshot, scene;
+  int width = 1280, height = 720;
+  bool hidden = false;
+};
+
+/// Parses the command line; false (with a message) on a bad argument.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+
+class App {
+ public:
+  explicit App(Options o);
+  ~App();
+  /// Runs the whole program; returns the process exit code.
+  int run();
+  /// One frame of the whole program: events, the engine frame (which draws), the swap.
+  void runFrame();
+  /// Asks for a screenshot of the next drawn frame.
+  void requestScreenshot(const std::string& path) { pendingShot_ = path; }
+  eng::Engine& engine() { return engine_; }
+  eng::Scene& scene() { return scene_; }
+  bool hasWindow() const;
+  static App* instance();
+
+ private:
+  void startUp();
+  void registerCommands();
+  Options opt_;
+  eng::Scene scene_;
+  eng::Engine engine_{scene_};
+  std::unique_ptr<eng::backend::Window> window_;
+  std::string pendingShot_;
+  bool running_ = true;
+  unsigned long long lastCounter_ = 0;
+};
+
+/// Registers the engine's own console commands (help, step, frames, dump, spawn, expect...).
+void registerCoreCommands(App& app);
+/// Registers the scenes the game can load by name.
+void registerScenes();
+
+}  // namespace app

@@ -1,0 +1,254 @@
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "platform/assets/Templates.h"
+#include "platform/core/Console.h"
+#include "platform/core/Log.h"
+#include "platform/core/ObjectJson.h"
+#include "platform/time/Time.h"
+
+namespace app {
+namespace {
+
+using eng::Console;
+using eng::Json;
+
+bool toInt(const std::string& s, long& out) {
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return end && !*end && !s.empty();
+}
+bool toFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return end && !*end && !s.empty();
+}
+
+std::deque<std::string>& recentLog() {
+  static std::deque<std::string> lines;
+  return lines;
+}
+
+/// Finds a value in an object's dump: "worldPosition.0", "layer", "Rigidbody2D.mass", "Camera.size".
+const Json* lookupPath(const Json& obj, const std::string& path) {
+  std::vector<std::string> parts;
+  std::stringstream ss(path);
+  for (std::string p; std::getline(ss, p, '.');) parts.push_back(p);
+  if (parts.empty()) return nullptr;
+  const Json* cur = nullptr;
+  size_t i = 0;
+  if (obj.contains(parts[0])) {
+    cur = &obj[parts[0]];
+    i = 1;
+  } else {
+    for (auto& c : obj["components"])
+      if (c["type"] == parts[0]) {
+        cur = &c;
+        i = 1;
+        break;
+      }
+  }
+  if (!cur) return nullptr;
+  for (; i < parts.size(); ++i) {
+    if (cur->is_array()) {
+      long idx;
+      if (!toInt(parts[i], idx) || idx < 0 || size_t(idx) >= cur->size()) return nullptr;
+      cur = &(*cur)[size_t(idx)];
+    } else if (cur->is_object() && cur->contains(parts[i])) {
+      cur = &(*cur)[parts[i]];
+    } else {
+      return nullptr;
+    }
+  }
+  return cur;
+}
+
+bool compare(const Json& v, const std::string& op, const std::string& want, std::string& shown) {
+  shown = v.dump();
+  if (v.is_number()) {
+    float w;
+    if (!toFloat(want, w)) return false;
+    float x = v.get<float>();
+    if (op == "==") return x == w;
+    if (op == "!=") return x != w;
+    if (op == "<") return x < w;
+    if (op == ">") return x > w;
+    if (op == "<=") return x <= w;
+    if (op == ">=") return x >= w;
+    if (op == "~=") return std::fabs(x - w) <= std::max(0.01f * std::fabs(w), 0.01f);
+    return false;
+  }
+  std::string s = v.is_string() ? v.get<std::string>() : v.dump();
+  if (op == "==") return s == want;
+  if (op == "!=") return s != want;
+  return false;
+}
+
+}  // namespace
+
+void registerCoreCommands(App& app) {
+  eng::Log::subscribe([](eng::LogType, const std::string& line) {
+    auto& l = recentLog();
+    l.push_back(line);
+    if (l.size() > 5000) l.pop_front();
+  });
+
+  Console::add("help", "lists the commands", [](const Console::Args&) { return Console::helpText(); });
+  Console::add("echo", "TEXT: writes a log line", [](const Console::Args& a) {
+    std::string s;
+    for (auto& w : a) s += (s.empty() ? "" : " ") + w;
+    return s;
+  });
+  Console::add("quit", "ends the program", [](const Console::Args&) {
+    Console::requestQuit();
+    return std::string();
+  });
+  Console::add("step", "N: runs N physics steps (then one frame of no time)", [&app](const Console::Args& a) {
+    long n = 1;
+    if (!a.empty() && (!toInt(a[0], n) || n < 0)) {
+      Console::fail("step takes a whole number");
+      return std::string();
+    }
+    app.engine().steps(int(n));
+    return std::string();
+  });
+  Console::add("frames", "N: runs N frames of 1/60 s (drawn when there is a window)", [&app](const Console::Args& a) {
+    long n = 1;
+    if (!a.empty() && (!toInt(a[0], n) || n < 0)) {
+      Console::fail("frames takes a whole number");
+      return std::string();
+    }
+    for (long i = 0; i < n && !Console::quitRequested(); ++i) app.runFrame();
+    return std::string();
+  });
+  Console::add("timescale", "X: sets the time scale", [](const Console::Args& a) {
+    float v;
+    if (a.empty() || !toFloat(a[0], v) || v < 0) {
+      Console::fail("timescale takes a number >= 0");
+      return std::string();
+    }
+    eng::Time::setTimeScale(v);
+    return std::string();
+  });
+  Console::add("dump", "[FILE] [all]: the scene as JSON (to a file or the log)", [&app](const Console::Args& a) {
+    bool all = false;
+    std::string file;
+    for (auto& w : a) (w == "all" ? all = true : (file = w, false));
+    Json j = eng::dumpScene(app.scene(), all);
+    std::string text = j.dump(1);
+    if (file.empty()) return text;
+    std::ofstream f(file, std::ios::binary);
+    f << text;
+    if (!f) Console::fail("dump: cannot write " + file);
+    return std::string();
+  });
+  Console::add("templates", "lists the templates", [](const Console::Args&) {
+    std::string s;
+    for (auto& n : eng::Templates::names()) s += n + "\n";
+    return s;
+  });
+  Console::add("spawn", "NAME X Y [ROT]: places a copy of a template at a world point", [&app](const Console::Args& a) {
+    float x, y, r = 0;
+    if (a.size() < 3 || !toFloat(a[1], x) || !toFloat(a[2], y) || (a.size() > 3 && !toFloat(a[3], r))) {
+      Console::fail("spawn NAME X Y [ROT]");
+      return std::string();
+    }
+    if (!eng::Templates::spawn(app.scene(), a[0], {x, y}, r)) Console::fail("spawn: no template named " + a[0]);
+    return std::string();
+  });
+  Console::add("destroy", "NAME: destroys the first active object of that name", [&app](const Console::Args& a) {
+    eng::GameObject* o = a.empty() ? nullptr : app.scene().find(a[0]);
+    if (!o) Console::fail("destroy: no object " + (a.empty() ? std::string() : a[0]));
+    else app.scene().destroy(o);
+    return std::string();
+  });
+  Console::add("screenshot", "FILE: writes the next drawn frame to a PNG", [&app](const Console::Args& a) {
+    if (a.empty()) {
+      Console::fail("screenshot FILE");
+      return std::string();
+    }
+    app.requestScreenshot(a[0]);
+    app.runFrame();
+    return std::string();
+  });
+  Console::add("set", "NAME Component.field JSON: sets a declared field", [&app](const Console::Args& a) {
+    if (a.size() < 3) {
+      Console::fail("set NAME Component.field VALUE");
+      return std::string();
+    }
+    eng::GameObject* o = app.scene().find(a[0]);
+    auto dot = a[1].find('.');
+    if (!o || dot == std::string::npos) {
+      Console::fail("set: no object " + a[0] + " or no field path");
+      return std::string();
+    }
+    const eng::TypeInfo* t = eng::TypeRegistry::find(a[1].substr(0, dot));
+    eng::Component* c = t ? o->getComponent(*t) : nullptr;
+    auto v = eng::parseJson(a[2]);
+    if (!v) v = Json(a[2]);
+    if (!c) {
+      Console::fail("set: " + a[0] + " has no " + a[1].substr(0, dot));
+      return std::string();
+    }
+    struct Reader : eng::FieldReader {
+      void resolveObject(eng::Ref<eng::GameObject>&, const std::string&) override {}
+      void resolveComponent(std::function<void(eng::Component*)>, const std::string&, const std::string&) override {}
+      void problem(const std::string& m) override { Console::fail("set: " + m); }
+    } rd;
+    Json obj = Json::object();
+    obj[a[1].substr(dot + 1)] = *v;
+    std::vector<std::string> unknown;
+    eng::readComponentFields(*c, obj, rd, &unknown);
+    if (!unknown.empty()) Console::fail("set: no field " + unknown[0]);
+    return std::string();
+  });
+  Console::add("expect", "NAME PATH OP VALUE: checks a value of an object's dump (OP: == != < > <= >= ~=)",
+               [&app](const Console::Args& a) {
+                 if (a.size() < 4) {
+                   Console::fail("expect NAME PATH OP VALUE");
+                   return std::string();
+                 }
+                 eng::GameObject* o = app.scene().find(a[0]);
+                 if (!o) {
+                   Console::fail("expect: no object " + a[0]);
+                   return std::string();
+                 }
+                 Json d = eng::dumpObject(*o);
+                 const Json* v = lookupPath(d, a[1]);
+                 std::string shown;
+                 if (!v) Console::fail("expect: " + a[0] + " has no " + a[1]);
+                 else if (!compare(*v, a[2], a[3], shown))
+                   Console::fail("expect failed: " + a[0] + " " + a[1] + " is " + shown + ", wanted " + a[2] + " " + a[3]);
+                 return std::string();
+               });
+  Console::add("expect_exists", "NAME: an active object of that name exists", [&app](const Console::Args& a) {
+    if (a.empty() || !app.scene().find(a[0])) Console::fail("expect_exists failed: " + (a.empty() ? "" : a[0]));
+    return std::string();
+  });
+  Console::add("expect_missing", "NAME: no active object of that name exists", [&app](const Console::Args& a) {
+    if (a.empty() || app.scene().find(a[0])) Console::fail("expect_missing failed: " + (a.empty() ? "" : a[0]));
+    return std::string();
+  });
+  Console::add("expect_log", "TEXT: a log line containing TEXT was written", [](const Console::Args& a) {
+    std::string want;
+    for (auto& w : a) want += (want.empty() ? "" : " ") + w;
+    for (auto& l : recentLog())
+      if (l.find(want) != std::string::npos && l.rfind("expect_log", 0) != 0) return std::string();
+    Console::fail("expect_log failed: no line with \"" + want + "\"");
+    return std::string();
+  });
+  Console::add("expect_count", "TAG OP N: the number of active objects with a tag", [&app](const Console::Args& a) {
+    if (a.size() < 3) {
+      Console::fail("expect_count TAG OP N");
+      return std::string();
+    }
+    Json n = Json(float(app.scene().findAllWithTag(a[0]).size()));
+    std::string shown;
+    if (!compare(n, a[1], a[2], shown)) Console::fail("expect_count failed: " + a[0] + " is " + shown);
+    return std::string();
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "app/App.h"
+
+namespace app {
+
+void registerScenes() {
+  eng::Scene::registerScene("Empty", [](eng::Scene&) {});
+}
+
+}  // namespace app
