@@ -231,7 +231,7 @@ struct FieldTraits<std::array<T, N>> {
 };
 
 /// Object and component references: in files a path relative to the template root ("Head/Arm"),
-/// "." for the root, "$Name" for another template, "#Name" for a scene object by name; components
+/// "." for the root, "../X" or "./X" relative to the object holding the field, "$Name" for another template, "#Name" for a scene object by name; components
 /// add ":Type" ("Head:HumanController"). null or "" is no reference.
 const char* componentTypeName(const Component& c);
 template <class T>

@@ -33,7 +33,7 @@ class TreeReader : public FieldReader {
     if (path[0] == '$') return lookup ? lookup(path.substr(1)) : nullptr;
     if (path[0] == '#') return scene.find(path.substr(1), true);
     if (path == ".") return root;
-    if (path.rfind("./", 0) == 0 || path.rfind("../", 0) == 0) {  // relative to the referring object
+    if (path.rfind("./", 0) == 0 || path.rfind("..", 0) == 0) {  // relative to the referring object
       Transform* t = from->transform().find(path);
       return t ? &t->gameObject() : nullptr;
     }

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/TestComponents.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+using namespace eng;
+using coretest::journal;
+using coretest::Recorder;
+
+namespace {
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    journal().clear();
+    Time::reset();
+    Scheduler::instance().clear();
+  }
+  void TearDown() override {
+    scene.clear();
+    Scheduler::instance().clear();
+  }
+  Scene scene;
+  Engine engine{scene};
+};
+}  // namespace
+
+TEST_F(SceneTest, HooksRunInDocumentedOrder) {
+  GameObject* a = scene.create("A");
+  auto* r = a->addComponent<Recorder>();
+  r->label = "a";  // set after creation, before start: start must see it
+  r->value = 7;
+  EXPECT_EQ(journal(), (std::vector<std::string>{"r.create", "r.enable"}));
+  journal().clear();
+  engine.frame(0.02f);  // exactly one physics step, then the frame
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.start(value=7)", "a.step", "a.frame", "a.late"}));
+  journal().clear();
+  a->setActive(false);
+  a->setActive(true);
+  scene.destroy(a);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.disable", "a.enable"}));
+  scene.flushDestroy();
+  EXPECT_EQ(journal(), (std::vector<std::string>{"a.disable", "a.enable", "a.disable", "a.destroy"}));
+}
+
+TEST_F(SceneTest, PriorityTypesRunFirstAndTreesCreateBeforeEnable) {
+  GameObject* root = scene.create("Root");
+  root->setActive(false);
+  root->addComponent<Recorder>()->label = "root";
+  GameObject* child = scene.create("Child", root);
+  child->addComponent<Recorder>()->label = "child";
+  child->addComponent<coretest::Early>();
+  EXPECT_TRUE(journal().empty()) << "nothing runs under an inactive parent";
+  root->setActive(true);
+  EXPECT_EQ(journal(), (std::vector<std::string>{"early.create", "root.create", "child.create", "root.enable",
+                                                  "child.enable"}));
+  journal().clear();
+  engine.steps(1);
+  EXPECT_EQ(journal()[0], "root.start(value=0)");
+  EXPECT_EQ(journal()[2], "early.step") << "the priority type steps before the others";
+}
+
+TEST_F(SceneTest, DestructionIsDeferredAndRefsNoticeIt) {
+  GameObject* parent = scene.create("Parent");
+  GameObject* child = scene.create("Child", parent);
+  auto* comp = child->addComponent<Recorder>();
+  Ref<GameObject> pref(parent), cref(child);
+  Ref<Recorder> rref(comp);
+  scene.destroy(parent);
+  EXPECT_TRUE(pref) << "still there until the end of the phase";
+  EXPECT_TRUE(parent->isDestroying());
+  scene.flushDestroy();
+  EXPECT_FALSE(pref);
+  EXPECT_FALSE(cref) << "children go with their parent";
+  EXPECT_FALSE(rref);
+  EXPECT_FALSE(rref.isUnset()) << "a dead handle is not an unset one";
+  EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyDuringStepHappensAfterTheStep) {
+  struct Killer : Recorder {};
+  GameObject* a = scene.create("A");
+  a->addComponent<Recorder>()->label = "a";
+  GameObject* b = scene.create("B");
+  b->addComponent<Recorder>()->label = "b";
+  Ref<GameObject> bref(b);
+  engine.steps(1);
+  journal().clear();
+  scene.destroy(b);
+  engine.steps(1);
+  EXPECT_FALSE(bref);
+  EXPECT_EQ(std::count(journal().begin(), journal().end(), "b.step"), 1) << "b still steps in the phase it dies in";
+}
+
+TEST_F(SceneTest, MessagesReachComponentsByName) {
+  GameObject* o = scene.create("O");
+  auto* r = o->addComponent<Recorder>();
+  auto* d = o->addComponent<coretest::Derived>();
+  d->label = "d";
+  o->addComponent<coretest::Idle>();
+  EXPECT_EQ(o->sendMessage("Ping"), 2);
+  EXPECT_EQ(journal().back(), "d.DerivedPing") << "the derived type overrides the inherited operation";
+  EXPECT_EQ(o->sendMessage("NoSuchOperation"), 0);
+  o->sendMessage("Add", 2.5f);
+  o->sendMessage("Add", 1);  // an int converts to the float parameter
+  EXPECT_FLOAT_EQ(r->value, 3.5f);
+  EXPECT_FLOAT_EQ(d->value, 3.5f) << "inherited operation with an argument";
+  o->sendMessage("Add", std::string("x"));  // wrong type: skipped, not a crash
+  EXPECT_FLOAT_EQ(r->value, 3.5f);
+  o->setActive(false);
+  EXPECT_EQ(o->sendMessage("Ping"), 0) << "an inactive object hears nothing";
+}
+
+TEST_F(SceneTest, CloningRemapsInternalReferencesAndKeepsExternalOnes) {
+  GameObject* outside = scene.create("Outside");
+  GameObject* tpl = scene.create("Tpl");
+  GameObject* arm = scene.create("Arm", tpl);
+  GameObject* hand = scene.create("Hand", arm);
+  auto* r1 = arm->addComponent<Recorder>();
+  r1->target = Ref<GameObject>(hand);
+  auto* r2 = hand->addComponent<Recorder>();
+  r2->target = Ref<GameObject>(outside);
+  r2->value = 42;
+  tpl->transform().setLocalPosition({1, 2, 3});
+  GameObject* copy = scene.instantiate(*tpl);
+  EXPECT_EQ(copy->name, "Tpl(Clone)");
+  EXPECT_EQ(copy->transform().position(), Vec3(1, 2, 3));
+  GameObject* carm = copy->children()[0].get();
+  GameObject* chand = carm->children()[0].get();
+  EXPECT_EQ(carm->name, "Arm") << "only the root gets the suffix";
+  EXPECT_EQ(carm->getComponent<Recorder>()->target.get(), chand);
+  EXPECT_EQ(chand->getComponent<Recorder>()->target.get(), outside);
+  EXPECT_FLOAT_EQ(chand->getComponent<Recorder>()->value, 42);
+  EXPECT_NE(chand->getComponent<Recorder>(), r2);
+}
+
+TEST_F(SceneTest, TransformsComposeAndMirror) {
+  GameObject* p = scene.create("P");
+  GameObject* c = scene.create("C", p);
+  p->transform().setLocalPosition({10, 0, 0});
+  p->transform().setLocalRotation(90);
+  c->transform().setLocalPosition({1, 0, -2});
+  Vec3 w = c->transform().position();
+  EXPECT_NEAR(w.x, 10, 1e-5);
+  EXPECT_NEAR(w.y, 1, 1e-5);
+  EXPECT_FLOAT_EQ(w.z, -2);
+  EXPECT_NEAR(c->transform().rotation(), 90, 1e-4);
+  // Mirroring the parent mirrors the child's place and turn.
+  p->transform().setLocalRotation(0);
+  p->transform().setLocalScale({-1, 1, 1});
+  c->transform().setLocalRotation(30);
+  EXPECT_NEAR(c->transform().position().x, 9, 1e-5);
+  EXPECT_NEAR(c->transform().rotation(), 330, 1e-3);
+  EXPECT_TRUE(c->transform().isMirrored());
+  EXPECT_FLOAT_EQ(c->transform().lossyScale().x, -1);
+  // Setting the world angle under a mirrored parent reads back the same.
+  c->transform().setRotation(45);
+  EXPECT_NEAR(c->transform().rotation(), 45, 1e-3);
+  // Re-parenting keeps the world pose.
+  GameObject* q = scene.create("Q");
+  q->transform().setLocalPosition({-5, 3, 0});
+  q->transform().setLocalScale({2, 2, 1});
+  Vec3 before = c->transform().position();
+  c->transform().setParent(&q->transform(), true);
+  EXPECT_NEAR(c->transform().position().x, before.x, 1e-4);
+  EXPECT_NEAR(c->transform().position().y, before.y, 1e-4);
+  EXPECT_NEAR(c->transform().rotation(), 45, 1e-3);
+  EXPECT_NEAR(c->transform().lossyScale().x, -1, 1e-5);
+}
+
+TEST_F(SceneTest, SiblingOrderAndFind) {
+  GameObject* root = scene.create("Root");
+  GameObject* a = scene.create("A", root);
+  GameObject* b = scene.create("B", root);
+  scene.create("Deep", b);
+  b->transform().setAsFirstSibling();
+  EXPECT_EQ(root->children()[0].get(), b);
+  a->transform().setSiblingIndex(0);
+  EXPECT_EQ(a->transform().siblingIndex(), 0);
+  EXPECT_EQ(scene.find("Deep")->parent(), b);
+  EXPECT_EQ(scene.find("Root/B/Deep"), scene.find("Deep"));
+  b->setActive(false);
+  EXPECT_EQ(scene.find("Deep"), nullptr) << "inactive objects are not found";
+  EXPECT_NE(scene.find("Deep", true), nullptr);
+}
+
+TEST_F(SceneTest, PhysicsStepCountFollowsTheTimeScale) {
+  struct Case {
+    float scale;
+    long steps;
+  };
+  for (Case c : {Case{1.f, 50}, Case{0.5f, 25}, Case{0.f, 0}, Case{2.f, 100}}) {
+    Time::reset();
+    Engine e(scene);
+    Time::setTimeScale(c.scale);
+    for (int i = 0; i < 60; ++i) e.frame(1.f / 60.f);
+    EXPECT_NEAR(Time::stepCount(), c.steps, 1) << "time scale " << c.scale;
+  }
+}

@@ -1,0 +1,12 @@
+#include "platform/core/TestComponents.h"
+
+namespace coretest {
+std::vector<std::string>& journal() {
+  static std::vector<std::string> j;
+  return j;
+}
+REGISTER_COMPONENT(Recorder)
+REGISTER_COMPONENT(Early)
+REGISTER_COMPONENT(Derived)
+REGISTER_COMPONENT(Idle)
+}  // namespace coretest
