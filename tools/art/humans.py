@@ -216,7 +216,7 @@ def flesh_layer(mask, seed, horizontal=False):
 def _bone_finish(img, m):
     fill(img, m, BONE)
     finish(img, m, outline=1, hi=0, lo=1, lo_f=0.84)
-    ring = m & ~erode(m, 1, diag=True)
+    ring = m & ~erode(m, 1, diag=False)
     img[ring] = tuple(BONE_INK) + (255,)
     return img
 
@@ -249,15 +249,15 @@ def bone_layer(name, mask):
     if name == "UpperBody":
         m = rect(w, h, 6, 0, 9, h - 1)
         for y in (9, 15, 21, 27):
-            m |= line(w, h, [(9, y), (16, y - 1), (21, y + 1), (23, y + 4)], 3)
-        m |= line(w, h, [(9, 3), (22, 2)], 3)
+            m |= rect(w, h, 9, y, 19, y + 2) | rrect(w, h, 17, y + 1, 23, y + 4, 1)
+        m |= rect(w, h, 9, 2, 22, 4)
         m &= erode(mask, 1)
         _bone_finish(img, m)
         for y in range(3, h, 4):
             img[y, 6:10] = tuple(BONE_INK) + (255,)
         return img
     if name == "MiddleBody":
-        m = rect(w, h, 6, 0, 9, h - 1) | line(w, h, [(9, 4), (16, 4), (21, 7)], 3)
+        m = rect(w, h, 6, 0, 9, h - 1) | rect(w, h, 9, 3, 17, 5) | rrect(w, h, 15, 4, 21, 7, 1)
         m &= erode(mask, 1) | rect(w, h, 0, 0, w - 1, 0) | rect(w, h, 0, h - 1, w - 1, h - 1)
         m &= mask
         _bone_finish(img, m)
@@ -265,13 +265,13 @@ def bone_layer(name, mask):
             img[y, 6:10] = tuple(BONE_INK) + (255,)
         return img
     if name == "LowerBody":
-        pelvis = ellipse(w, h, 4, 7, 21, 17) & ~ellipse(w, h, 10, 11, 16, 15)
+        pelvis = ellipse(w, h, 3, 7, 21, 18) & ~ellipse(w, h, 11, 12, 15, 15)
         m = (rect(w, h, 6, 0, 9, 8) | pelvis) & mask & erode(mask, 1) | (rect(w, h, 6, 0, 9, 1) & mask)
         _bone_finish(img, m)
         img[4, 6:10] = tuple(BONE_INK) + (255,)
         return img
     if name.startswith("Foot"):
-        m = rect(w, h, 3, 4, 19, 5) | rrect(w, h, 2, 1, 6, 5, 1) | rrect(w, h, 17, 3, 21, 6, 1)
+        m = rect(w, h, 3, 3, 19, 5) | rrect(w, h, 2, 1, 7, 5, 1) | rrect(w, h, 16, 3, 21, 6, 1)
         m &= erode(mask, 1)
         _bone_finish(img, m)
         return img
@@ -289,6 +289,22 @@ def bone_layer(name, mask):
     m = long_bone(w, h, cx, 1, h - 2, shaft, knob) & erode(mask, 1) | (long_bone(w, h, cx, 0, h - 1, shaft, knob) & rect(w, h, 0, 0, w - 1, 0) & mask)
     _bone_finish(img, m)
     return img
+
+
+def _check_layers(name, skin, flesh, bone):
+    """The damage picture tells skin from wound by alpha, so the skin layer
+    must be fully opaque inside one silhouette that all layers share."""
+    m = skin[..., 3] > 0
+    if not np.isin(skin[..., 3], (0, 255)).all():
+        raise SystemExit(f"{name}: skin layer has partial alpha")
+    if not ((flesh[..., 3] > 0) == m).all() or not np.isin(flesh[..., 3], (0, 255)).all():
+        raise SystemExit(f"{name}: flesh layer silhouette differs")
+    if (bone[..., 3] > 0)[~m].any():
+        raise SystemExit(f"{name}: bone outside the limb")
+    if name == "Head":
+        ex, ey = EYE_TL
+        if (skin[ey:ey + 2, ex:ex + 2, :3] != 0).any():
+            raise SystemExit("head: eye is not black")
 
 
 def _darken(img, f):
@@ -316,7 +332,7 @@ def build(reg):
             mask = s[..., 3] > 0
             fl = flesh_layer(mask, 700 + si * 50 + li, horizontal=name.startswith("Foot"))
             bo = bone_layer(name, mask)
-            assert not (bo[..., 3] > 0)[~mask].any(), name
+            _check_layers(name, s, fl, bo)
             if name.endswith("R") and name != "UpperBody":
                 s, fl, bo = _darken(s, FAR_SIDE), _darken(fl, FAR_SIDE), _darken(bo, FAR_SIDE)
             low = name.lower()
