@@ -481,6 +481,103 @@ sound("machines", "beep_error")(lambda: mix(.4, (lowpass(beep_tone(.14, 400) + .
                                             (lowpass(beep_tone(.14, 330) + .3 * sweep(.14, 330, 330, shape="square"), 3000), 1.0, .2)))
 
 
+# ================================================= explosions and hazards
+
+def boom(seed, d=2.2, under_water=False):
+    r = rng(seed)
+    y = np.zeros(n_of(d))
+    place(y, sweep(d, 70, 28, curve=.4) * env_exp(d, .35, .004), 0, 2.0)
+    rumble = lowpass(noise(d, seed), 500 if under_water else 1800, order=2) * env_exp(d, .5, .006)
+    place(y, rumble, 0, 2.5)
+    if not under_water:
+        place(y, burst(.4, seed + 1, 500, 12000, .05), 0, 2.0)
+        for i in range(30):
+            place(y, burst(.03, seed + 10 + i, 800, 7000, .004), r.uniform(.05, 1.4) ** 1.2, r.uniform(.1, .5))
+    else:
+        place(y, splash(seed + 2, 1.2, 1.6), .05, .8)
+    return softclip(y / np.max(np.abs(y)) * 1.5, 2.5)
+
+
+sound("world", "explosion1")(lambda: boom(8000))
+sound("world", "explosion2")(lambda: boom(8050, 2.6))
+sound("world", "explosion_water")(lambda: boom(8100, 1.8, under_water=True))
+
+
+@sound("world", "fuse_loop", loop=True)
+def fuse_loop():
+    d = 1.0
+    t = tvec(d)
+    x = band(noise(d, 8200), 2500, 11000, loop=True) * (1 + .3 * np.sin(2 * np.pi * 13 * t))
+    pops = np.zeros(n_of(d))
+    r = rng(8201)
+    for i in range(60):
+        place(pops, burst(.008, 8210 + i, 1500, 10000, .001), r.uniform(0, d), r.uniform(.5, 1.5), wrap=True)
+    return x / np.std(x) * .4 + pops / np.std(pops) * .25
+
+
+@sound("world", "alarm_loop", loop=True)
+def alarm_loop():
+    d = 1.0
+    t = tvec(d)
+    f = 780 + 320 * np.sin(2 * np.pi * 1 * t)
+    ph = 2 * np.pi * np.cumsum(f) / SR
+    y = np.sin(ph) + .35 * np.sin(2 * ph) + .15 * np.sin(3 * ph)
+    return lowpass(np.tanh(2 * y), 5000, loop=True)
+
+
+@sound("hazards", "trap_close")
+def trap_close():
+    return mix(.5, (knock(MATERIALS[6], 8300, 1.3, .8, 1.6), 1.0),
+               (mech_click(8301, .1, 2500, .01, .8), 1.2),
+               (burst(.1, 8302, 1000, 10000, .008), 1.0))
+
+
+def hum_loop(seed, f0, harmonics, noise_band, noise_gain, am_hz=0, am_depth=0.0):
+    """Machine drone: whole-number partials so one second closes the loop."""
+    d = 1.0
+    t = tvec(d)
+    r = rng(seed)
+    y = np.zeros(n_of(d))
+    for k, a in enumerate(harmonics, 1):
+        y += a * np.sin(2 * np.pi * f0 * k * t + r.uniform(0, 6))
+    nz = band(noise(d, seed + 1), *noise_band, loop=True)
+    y = y / np.std(y) + nz / np.std(nz) * noise_gain
+    if am_hz:
+        y *= 1 + am_depth * np.sin(2 * np.pi * am_hz * t)
+    return y
+
+
+sound("hazards", "saw_loop", loop=True)(lambda: hum_loop(8400, 190, [1, .6, .5, .3, .25, .15, .1], (2000, 9000), .35))
+sound("hazards", "saw_cut")(lambda: mix(.7, (sweep(.7, 1900, 1500) * env_adsr(.7, .02, .1, .7, .2), .6),
+                                        (band(noise(.7, 8410), 1500, 9000) * env_adsr(.7, .01, .1, .6, .2), 1.0),
+                                        (peaks(noise(.7, 8411), [2400, 3600], 30) * env_adsr(.7, .02, .1, .6, .2), 3.0)))
+sound("hazards", "saw_cut_short")(lambda: mix(.25, (band(noise(.25, 8420), 1500, 9000) * env_exp(.25, .06, .003), 1.0),
+                                              (peaks(noise(.25, 8421), [2400, 3600], 30) * env_exp(.25, .07, .003), 3.0)))
+
+
+@sound("hazards", "spray_loop", loop=True)
+def spray_loop():
+    d = 1.0
+    t = tvec(d)
+    x = band(noise(d, 8500), 900, 12000, loop=True)
+    return x * (1 + .08 * np.sin(2 * np.pi * 5 * t))
+
+
+sound("hazards", "spray_start")(lambda: mix(.3, (mech_click(8510, .08, 1800, .01), .8),
+                                            (band(noise(.3, 8511), 900, 12000) * env_adsr(.3, .05, .05, .8, .15), 1.0, .02)))
+sound("hazards", "spray_stop")(lambda: mix(.3, (band(noise(.3, 8520), 900, 12000) * env_exp(.3, .06, .002), 1.0),
+                                           (mech_click(8521, .08, 1800, .01), .8, .12)))
+
+sound("machines", "piston_loop", loop=True)(lambda: hum_loop(8600, 60, [1, .7, .4, .2], (200, 2500), .6, 4, .15))
+sound("machines", "propeller_loop", loop=True)(lambda: hum_loop(8610, 110, [1, .5, .4, .2, .1], (300, 5000), .9, 22, .5))
+sound("machines", "propeller_cut")(lambda: mix(.3, (knock(MATERIALS[4], 8620, 1.4, 1.0, 1.5), 1.0), (splat(8621, .25), .6)))
+sound("machines", "thruster_loop", loop=True)(lambda: hum_loop(8630, 45, [1, .3], (80, 6000), 2.5, 7, .08))
+sound("machines", "keypad_key")(lambda: mix(.1, (mech_click(8640, .05, 3000, .005), .6), (beep_tone(.08, 1400), .5, .01)))
+sound("machines", "flatline")(lambda: beep_tone(1.6, 1000))
+sound("humans", "wear")(lambda: onepole_sweep(noise(.35, 8700), 6000, 1500) * env_adsr(.35, .05, .1, .6, .15)
+                        * (1 + .5 * np.sin(2 * np.pi * 17 * tvec(.35))))
+
+
 # ============================================================== rendering
 
 register_impacts()
