@@ -261,6 +261,10 @@ def build(reg):
                                              core=0.33), size=(24, 24))
     for i in (1, 2):
         reg.add(f"hole{i}", "decals", hole(i), size=(8, 8))
+    # white twins of the blood splats, for marks the game colours itself
+    # (juice, tinted blood): the sprite colour multiplies these unchanged
+    for i in range(1, 5):
+        reg.add(f"splat{i}", "decals", splat(24, 24, 950 + i, (255, 255, 255)), size=(24, 24))
     reg.add("free1", "decals", scorch_like_dirt(981), size=(24, 24))
     reg.add("free2", "decals", splat(24, 24, 982, (236, 236, 232), streaks=4, drops=6), size=(24, 24))
     reg.add("free3", "decals", scuff(983), size=(24, 24))
