@@ -1,0 +1,53 @@
+#include "world/SlowMotion.h"
+
+#include "ads/AdsManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/time/Time.h"
+
+REGISTER_COMPONENT(SlowMotion)
+REGISTER_COMPONENT(StopTime)
+
+using eng::Time;
+
+void SlowMotion::beginChange() {
+  start = Time::timeScale();
+  timeStartedLerping = float(Time::unscaledTime());
+}
+
+void SlowMotion::Play() {
+  beginChange();
+  target = 1;
+}
+void SlowMotion::Pause() {
+  beginChange();
+  target = 0;
+}
+void SlowMotion::Toggle() {
+  beginChange();
+  target = target == 0 ? 1.f : 0.f;
+}
+void SlowMotion::ToggleSlow() {
+  beginChange();
+  target = target == slowMotionScale ? 1.f : slowMotionScale;
+}
+void SlowMotion::Fast() {
+  beginChange();
+  if (target != 0) target = fastMotionScale;
+}
+void SlowMotion::setScale(float scale) {
+  beginChange();
+  target = scale;
+}
+
+void SlowMotion::onFrame() {
+  if (settingSource) slowMotionScale = settingSource();
+  if (Time::timeScale() != target) {
+    float u = lerpTime > 0 ? eng::mathf::clamp01((float(Time::unscaledTime()) - timeStartedLerping) / lerpTime) : 1.f;
+    float s = 3 * u * u - 2 * u * u * u;
+    Time::setTimeScale(start + (target - start) * s);
+  }
+  if (AdsManager::paused) Time::setTimeScale(0);
+}
+
+void StopTime::StopTimeF() { Time::setTimeScale(0); }
+void StopTime::StartTime() { Time::setTimeScale(1); }
