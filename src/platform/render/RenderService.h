@@ -1,0 +1,37 @@
+#pragma once
+/// RenderService: the scene's drawing. After every frame it advances the particle systems; at
+/// render time, when a window with a GL context exists, it draws every enabled camera (by depth)
+/// through the GL renderer; headless it draws nothing. Made by the first camera or emitter.
+#include <vector>
+
+#include "platform/core/Identity.h"
+#include "platform/core/Scene.h"
+#include "platform/render/DrawList.h"
+
+namespace eng {
+
+class ParticleSystem;
+
+class RenderService : public SceneService {
+ public:
+  explicit RenderService(Scene& s) : scene_(s) {}
+  int order() const override { return 100; }
+  void afterFrame() override;
+  void render() override;
+
+  void addParticles(ParticleSystem& p);
+  void removeParticles(ParticleSystem& p);
+  /// Number of emitters being simulated.
+  size_t particleSystemCount() const { return particles_.size(); }
+  /// Batches (draw calls for sprites, lines and particles) of the last frame drawn through GL.
+  int lastDrawCalls() const { return lastDrawCalls_; }
+  Scene& scene() const { return scene_; }
+
+ private:
+  Scene& scene_;
+  std::vector<Ref<ParticleSystem>> particles_;
+  DrawList list_;
+  int lastDrawCalls_ = 0;
+};
+
+}  // namespace eng

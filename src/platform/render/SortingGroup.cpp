@@ -1,0 +1,5 @@
+#include "platform/render/SortingGroup.h"
+
+namespace eng {
+REGISTER_COMPONENT(SortingGroup)
+}  // namespace eng

@@ -1,0 +1,5 @@
+#include "platform/render/SpriteMask.h"
+
+namespace eng {
+REGISTER_COMPONENT(SpriteMask)
+}  // namespace eng
