@@ -311,8 +311,10 @@ void Animator::update(float dt) {
   const AnimatorController* c = run_.bound;
   if (!c) return;
   dt = std::max(dt * speed, 0.f);
-  std::vector<float> out(c->bindings.size(), 0.f);
-  std::vector<char> driven(c->bindings.size(), 0);
+  std::vector<float>& out = run_.out;
+  std::vector<char>& driven = run_.driven;
+  out.assign(c->bindings.size(), 0.f);
+  driven.assign(c->bindings.size(), 0);
   std::vector<const AnimEvent*> events;
   for (size_t li = 0; li < c->layers.size(); ++li) {
     const AnimLayer& layer = c->layers[li];

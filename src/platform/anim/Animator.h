@@ -86,7 +86,8 @@ class Animator : public Component {
     std::vector<float> params;
     std::vector<LayerRun> layers;
     std::vector<Target> targets;
-    std::vector<float> values, weights;
+    std::vector<float> values, weights, out;
+    std::vector<char> driven;
     std::set<std::string> warned;
     bool registered = false;
     Runtime() = default;

@@ -16,6 +16,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+/// A sound bank: a list of clips read by name.
+class ClipBankForTest : public eng::Component {
+  COMPONENT(ClipBankForTest, eng::Component)
+ public:
+  std::vector<eng::AudioClipPtr> clips;
+  void visit(eng::FieldVisitor& v) override {
+    Super::visit(v);
+    v("clips", clips);
+  }
+};
+REGISTER_COMPONENT(ClipBankForTest)
+
 void put16(std::vector<uint8_t>& b, uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); }
 void put32(std::vector<uint8_t>& b, uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); }
 void putTag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
@@ -243,6 +255,17 @@ TEST_F(AudioClipsRegistry, ClipFieldsReadNamesFromTemplateJson) {
   eng::Json dumped = eng::dumpComponent(*s);
   EXPECT_EQ(dumped["clip"], "click");
   EXPECT_EQ(dumped["group"], "UI");
+
+  eng::Json bank = {{"name", "Bank"}, {"components", {{{"type", "ClipBankForTest"}, {"clips", {"click", "click", nullptr}}}}}};
+  auto rb = eng::loadTree(scene, bank, nullptr, [](const std::string&) { return nullptr; });
+  ASSERT_TRUE(rb.root) << rb.error;
+  auto& clips = rb.root->getComponent<ClipBankForTest>()->clips;
+  ASSERT_EQ(clips.size(), 3u);
+  EXPECT_EQ(clips[0], s->clip);
+  EXPECT_EQ(clips[1], s->clip);
+  EXPECT_FALSE(clips[2]);
+  EXPECT_EQ(eng::dumpComponent(*rb.root->getComponent<ClipBankForTest>())["clips"],
+            eng::Json::array({"click", "click", nullptr}));
 
   eng::Json bad = {{"name", "Box2"}, {"components", {{{"type", "AudioSource"}, {"clip", "nope"}}}}};
   auto r2 = eng::loadTree(scene, bad, nullptr, [](const std::string&) { return nullptr; });
