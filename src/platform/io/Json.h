@@ -3,9 +3,15 @@
 /// float written reads back to the same value and is printed in its shortest form.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/io/Result.h"
 
 namespace eng {
 
@@ -19,18 +25,7 @@ inline std::optional<Json> parseJson(const std::string& text) {
   return j;
 }
 
-}  // namespace eng
-
 // ---- writing and guarded reading ----
-
-#include <cstddef>
-#include <string_view>
-#include <vector>
-
-#include "platform/core/Math.h"
-#include "platform/io/Result.h"
-
-namespace eng {
 
 /// The game's file form: no spaces, members in insertion order, floats in their shortest form
 /// that reads back to the same float, NaN and infinities as null, bad UTF-8 replaced.

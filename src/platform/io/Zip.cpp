@@ -89,23 +89,24 @@ struct Unpacker {
   std::uint64_t total = 0;
   std::set<std::string> planned;  // dry run: names that would exist by now
 
-  void skip(const std::string& entry, std::string reason) { rep.skipped.push_back({entry, std::move(reason)}); }
+  // Records an entry left out; unpacking goes on with the next one.
+  bool skip(const std::string& entry, std::string reason) {
+    rep.skipped.push_back({entry, std::move(reason)});
+    return true;
+  }
 
   // False when unpacking has to stop (a write failed).
   bool entry(zip_uint64_t i) {
     const char* raw = zip_get_name(z, i, 0);
-    if (!raw) {
-      skip("#" + std::to_string(i), "its name cannot be read");
-      return true;
-    }
+    if (!raw) return skip("#" + std::to_string(i), "its name cannot be read");
     std::string name = raw;
     bool folderName = endsWithSeparator(name);
     EntryKind kind = kindOf(z, i, folderName);
     std::string trimmed = folderName ? name.substr(0, name.size() - 1) : name;
     auto rel = normaliseRelative(trimmed);
-    if (!rel) return skip(name, "its name leads outside the folder"), true;
-    if (kind == EntryKind::Link) return skip(name, "it is a link"), true;
-    if (kind == EntryKind::Other) return skip(name, "it is not a file"), true;
+    if (!rel) return skip(name, "its name leads outside the folder");
+    if (kind == EntryKind::Link) return skip(name, "it is a link");
+    if (kind == EntryKind::Other) return skip(name, "it is not a file");
     fs::path dest = root / *rel;
     if (kind == EntryKind::Folder) {
       if (auto why = prepareFolders(root, *rel, true, opt.dryRun); !why.empty()) skip(name, why);
@@ -117,19 +118,19 @@ struct Unpacker {
   bool file(zip_uint64_t i, const std::string& name, const std::string& rel, const fs::path& dest) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z, i, 0, &st) != 0) return skip(name, "it cannot be read"), true;
+    if (zip_stat_index(z, i, 0, &st) != 0) return skip(name, "it cannot be read");
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-      return skip(name, "it is encrypted"), true;
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > opt.limits.maxEntryBytes) return skip(name, "it is too large"), true;
+      return skip(name, "it is encrypted");
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > opt.limits.maxEntryBytes) return skip(name, "it is too large");
     if ((st.valid & ZIP_STAT_SIZE) && total + st.size > opt.limits.maxTotalBytes)
-      return skip(name, "the archive unpacks to more than the limit"), true;
-    if (auto why = prepareFolders(root, rel, false, opt.dryRun); !why.empty()) return skip(name, why), true;
+      return skip(name, "the archive unpacks to more than the limit");
+    if (auto why = prepareFolders(root, rel, false, opt.dryRun); !why.empty()) return skip(name, why);
     std::error_code ec;
     fs::file_status ds = fs::symlink_status(dest, ec);
-    if (fs::is_directory(ds)) return skip(name, "a folder has its name"), true;
-    if (fs::is_symlink(ds)) return skip(name, "a link has its name"), true;
+    if (fs::is_directory(ds)) return skip(name, "a folder has its name");
+    if (fs::is_symlink(ds)) return skip(name, "a link has its name");
     // Names are checked piece by piece above; this catches anything that check missed.
-    if (!isInside(root, dest)) return skip(name, "its name leads outside the folder"), true;
+    if (!isInside(root, dest)) return skip(name, "its name leads outside the folder");
     bool exists = fs::exists(ds) || (opt.dryRun && planned.count(rel));
     if (exists && opt.replace == Replace::No) {
       rep.clashes.push_back(rel);
@@ -146,7 +147,7 @@ struct Unpacker {
 
   bool extract(zip_uint64_t i, const std::string& name, const std::string& rel, const fs::path& dest) {
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(z, i, 0));
-    if (!in) return skip(name, std::string("it cannot be read: ") + zip_strerror(z)), true;
+    if (!in) return skip(name, std::string("it cannot be read: ") + zip_strerror(z));
     auto out = AtomicFile::begin(dest);
     if (!out) {
       rep.status = fail(out.message());
@@ -156,12 +157,12 @@ struct Unpacker {
     std::uint64_t got = 0;
     for (;;) {
       zip_int64_t n = zip_fread(in.get(), buf.data(), buf.size());
-      if (n < 0) return skip(name, std::string("it is corrupt: ") + zip_file_strerror(in.get())), true;
+      if (n < 0) return skip(name, std::string("it is corrupt: ") + zip_file_strerror(in.get()));
       if (n == 0) break;
       // The header's size may lie; count what really comes out.
       got += static_cast<std::uint64_t>(n);
-      if (got > opt.limits.maxEntryBytes) return skip(name, "it is too large"), true;
-      if (total + got > opt.limits.maxTotalBytes) return skip(name, "the archive unpacks to more than the limit"), true;
+      if (got > opt.limits.maxEntryBytes) return skip(name, "it is too large");
+      if (total + got > opt.limits.maxTotalBytes) return skip(name, "the archive unpacks to more than the limit");
       if (Status s = out->write(std::string_view(buf.data(), static_cast<std::size_t>(n))); !s) {
         rep.status = s;
         return false;

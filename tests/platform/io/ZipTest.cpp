@@ -160,6 +160,38 @@ TEST(Zip, TotalSizeAndEntryCountCaps) {
   EXPECT_FALSE(listZip(archive, 2));
 }
 
+// Rewrites the uncompressed size an archive claims for its only entry, in both headers.
+std::string withClaimedSize(std::string zip, std::uint32_t size) {
+  auto patch = [&](const std::string& sig, std::size_t offset) {
+    std::size_t at = zip.find(sig);
+    ASSERT_NE(at, std::string::npos);
+    for (int k = 0; k < 4; ++k) zip[at + offset + std::size_t(k)] = char((size >> (8 * k)) & 0xFF);
+  };
+  patch(std::string("PK\x03\x04", 4), 22);
+  patch(std::string("PK\x01\x02", 4), 24);
+  return zip;
+}
+
+TEST(Zip, AnEntryThatInflatesPastItsClaimedSizeIsNotWritten) {
+  iotest::TempFolder t;
+  makeArchive(t / "honest.zip", {{"bomb.bin", std::string(4 << 20, '\0')}});
+  iotest::put(t / "liar.zip", withClaimedSize(get(t / "honest.zip"), 100));
+  auto list = listZip(t / "liar.zip");
+  ASSERT_TRUE(list) << list.message();
+  ASSERT_EQ(list->size(), 1u);
+  ASSERT_EQ((*list)[0].size, 100u);  // the header passes the size check
+  fs::create_directory(t / "dest");
+  UnzipOptions opt;
+  opt.limits.maxEntryBytes = 1 << 20;
+  auto rep = unzipTo(t / "liar.zip", t / "dest", opt);
+  EXPECT_TRUE(rep.written.empty());
+  ASSERT_EQ(rep.skipped.size(), 1u);
+  EXPECT_EQ(rep.skipped[0].entry, "bomb.bin");
+  // The library does not notice the lie; counting what comes out does.
+  EXPECT_NE(rep.skipped[0].reason.find("too large"), std::string::npos) << rep.skipped[0].reason;
+  EXPECT_TRUE(iotest::namesIn(t / "dest").empty());
+}
+
 TEST(Zip, ExistingFilesAreKeptUnlessTheCallerSaysReplace) {
   iotest::TempFolder t;
   fs::path archive = t / "pack.zip";
