@@ -139,10 +139,8 @@ bool Animator::play(const std::string& state, int layer, float normalized) {
 // ---- the machine ----
 
 void Animator::enter(LayerRun& r, int state, float duration, float startTime) {
-  const AnimLayer* layer = nullptr;
-  for (size_t i = 0; i < run_.layers.size(); ++i)
-    if (&run_.layers[i] == &r) layer = &run_.bound->layers[i];
-  bool fade = duration > 0 && layer && layer->states[size_t(r.state)].clip >= 0;
+  const AnimLayer& layer = run_.bound->layers[size_t(&r - run_.layers.data())];
+  bool fade = duration > 0 && layer.states[size_t(r.state)].clip >= 0;
   r.prevState = fade ? r.state : -1;
   r.prevTime = r.time;
   r.fade = 0;

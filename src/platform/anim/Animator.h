@@ -34,18 +34,27 @@ class Animator : public Component {
   void visit(FieldVisitor& v) override;
 
   // ---- parameters (an unknown name is logged once and ignored) ----
+  /// Sets a bool (or trigger) parameter.
   void setBool(const std::string& name, bool v);
+  /// A bool or trigger parameter (false when unknown).
   bool getBool(const std::string& name) const;
+  /// Sets a float (or int) parameter; NaN and infinities are ignored.
   void setFloat(const std::string& name, float v);
+  /// A float parameter (0 when unknown).
   float getFloat(const std::string& name) const;
+  /// Sets an int (or float) parameter.
   void setInteger(const std::string& name, int v);
+  /// An int parameter, rounded (0 when unknown).
   int getInteger(const std::string& name) const;
   /// Sets a trigger; it stays set until a transition that uses it fires.
   void setTrigger(const std::string& name);
+  /// Clears a trigger that no transition has used yet.
   void resetTrigger(const std::string& name);
+  /// True when the controller declares the parameter (never logs).
   bool hasParameter(const std::string& name) const;
 
   // ---- state ----
+  /// Layers of the controller (0 without one).
   int layerCount() const;
   /// Name of the clip the layer's current state plays ("" when it plays none).
   std::string currentClipName(int layer = 0) const;
@@ -63,6 +72,7 @@ class Animator : public Component {
   /// Finds the driven objects and fields again (after the tree under the animator changed).
   void rebind();
 
+  /// Registers with the AnimatorService.
   void onEnable();
 
  private:
@@ -113,7 +123,9 @@ class AnimatorService : public SceneService {
   explicit AnimatorService(Scene& scene);
   int order() const override { return 250; }
   void afterFrame() override;
+  /// Registers an animator (Animator does it when enabled).
   void add(Animator& a);
+  /// Animators registered and alive.
   size_t animatorCount() const;
 
  private:

@@ -125,6 +125,7 @@ struct AnimatorController {
 
   /// Index of a parameter, or -1.
   int findParameter(const std::string& n) const;
+  /// Index of a clip, or -1.
   int findClip(const std::string& n) const;
 };
 
@@ -149,6 +150,7 @@ class AnimatorControllers {
   static void add(AnimatorControllerPtr c);
   /// Folder of the controller files (default assetsDir()/anim). Forgets what was loaded.
   static void setDirectory(const std::string& dir);
+  /// Forgets every controller (tests).
   static void reset();
 };
 

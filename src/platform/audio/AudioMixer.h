@@ -24,11 +24,15 @@ class AudioMixer {
   /// Reads an exposed parameter by name; false (out unchanged) for an unknown name.
   bool getFloat(std::string_view param, float& out) const;
 
+  /// A group's own volume in dB.
   float volumeDb(MixerGroup g) const { return db_[int(g)]; }
+  /// Sets a group's volume in dB (clamped to -80 .. 20).
   void setVolumeDb(MixerGroup g, float db);
   /// Linear gain of a group including Master's (0 at -80 dB).
   float gain(MixerGroup g) const;
+  /// Cut-off of the Effects low-pass in Hz.
   float effectsLowpass() const { return lowpassHz_; }
+  /// Sets the Effects cut-off (clamped to 10 .. 22000 Hz).
   void setEffectsLowpass(float hz);
   /// Back to 0 dB everywhere and an open low-pass.
   void reset();

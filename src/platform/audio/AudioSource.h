@@ -55,11 +55,13 @@ class AudioSource : public Component {
   void stop();
   /// Holds every voice where it is; isPlaying() is false until unPause() or play().
   void pause();
+  /// Lets paused voices run on from where they were held.
   void unPause();
   /// Plays another clip once on top of whatever plays, at volume x volumeScale, not looping.
   void playOneShot(AudioClipPtr oneShotClip, float volumeScale = 1);
   /// A voice is alive and not paused (pitch 0 does not count as paused).
   bool isPlaying() const;
+  /// pause() holds the voices.
   bool isPaused() const { return run_.paused; }
   /// Seconds into the clip voice (0 when it does not play).
   float time() const { return run_.main.alive ? run_.main.time : 0.f; }
@@ -85,7 +87,9 @@ class AudioSource : public Component {
   /// True once anything was played (for destroyWhenDone).
   bool hasPlayed() const { return run_.played; }
 
+  /// Registers with the AudioService and starts the clip when playOnAwake.
   void onEnable();
+  /// A disabled source falls silent (stop()).
   void onDisable();
 
  private:

@@ -168,6 +168,7 @@ class AlOutput : public AudioOutput {
         alGenSources(1, &src);
         if (alGetError() != AL_NO_ERROR) continue;  // out of sources: this voice stays silent
         alSourcei(src, AL_BUFFER, ALint(buf));
+        alSourcef(src, AL_MAX_GAIN, 16.f);  // the mixer may boost up to +20 dB; AL caps sources at 1 by default
         it = voices.emplace(v.id, AlVoice{src, false}).first;
       }
       AlVoice& av = it->second;

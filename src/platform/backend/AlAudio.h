@@ -14,6 +14,7 @@ class AudioDevice {
   static bool open();
   /// Stops every voice and closes the device; sound goes silent.
   static void close();
+  /// True while a device is open.
   static bool isOpen();
   /// Name the device reports ("" when closed).
   static std::string deviceName();
