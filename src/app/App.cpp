@@ -9,6 +9,8 @@
 #include "platform/backend/Window.h"
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
+#include "platform/io/DataFolder.h"
+#include "platform/io/LogFile.h"
 #include "platform/time/Scheduler.h"
 
 namespace app {
@@ -71,6 +73,7 @@ App::App(Options o) : opt_(std::move(o)) { g_app = this; }
 
 App::~App() {
   scene_.clear();
+  eng::LogFile::stop();
   eng::Scheduler::instance().clear();
   window_.reset();
   if (g_app == this) g_app = nullptr;
@@ -88,6 +91,9 @@ void App::startUp() {
   if (opt_.dataDir.empty()) opt_.dataDir = (std::filesystem::temp_directory_path() / "sandbox-data").string();
   std::error_code ec;
   std::filesystem::create_directories(opt_.dataDir, ec);
+  eng::DataFolder::setRoot(opt_.dataDir);
+  if (auto st = eng::LogFile::start(eng::DataFolder::path("/YOUR_LOGS")); !st.ok())
+    eng::Log::warn("No log file: " + st.message());
 
   if (!opt_.headless) {
     window_ = std::make_unique<eng::backend::Window>();
