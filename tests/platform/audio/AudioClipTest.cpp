@@ -177,6 +177,29 @@ TEST(AudioClipWav, TruncatedDataKeepsWholeFrames) {
   EXPECT_EQ(l.clip->samples, (std::vector<int16_t>{1, 2}));
 }
 
+// data/tone_stereo_22k.ogg: half a second at 22050 Hz, 440 Hz on the left and 660 Hz on the right,
+// amplitude 12000, made with `oggenc -q 0 --discard-comments` from a WAV written by a script.
+TEST(AudioClipOgg, DecodesAVorbisFile) {
+  auto l = eng::loadClipFile("tone", std::string(SANDBOX_SOURCE_DIR) + "/tests/platform/audio/data/tone_stereo_22k.ogg");
+  ASSERT_TRUE(l.clip) << l.error;
+  const eng::AudioClip& c = *l.clip;
+  EXPECT_EQ(c.channels, 2);
+  EXPECT_EQ(c.rate, 22050);
+  EXPECT_EQ(c.frames(), 11025u);
+  EXPECT_NEAR(c.length(), 0.5f, 1e-4f);
+  for (int ch = 0; ch < 2; ++ch) {
+    SCOPED_TRACE(ch);
+    int peak = 0, crossings = 0;
+    for (size_t f = 1; f < c.frames(); ++f) {
+      int a = c.samples[(f - 1) * 2 + size_t(ch)], b = c.samples[f * 2 + size_t(ch)];
+      peak = std::max(peak, std::abs(b));
+      if ((a < 0) != (b < 0)) ++crossings;
+    }
+    EXPECT_NEAR(peak, 12000, 2000);
+    EXPECT_NEAR(crossings, ch == 0 ? 440 : 660, 20);  // two crossings per cycle over half a second
+  }
+}
+
 TEST(AudioClipOgg, BadStreamsFailWithAReason) {
   std::vector<uint8_t> fake = {'O', 'g', 'g', 'S', 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6};
   auto l = eng::decodeClip("fake", fake.data(), fake.size());
