@@ -146,6 +146,17 @@ class AlOutput : public AudioOutput {
     av.filtered = want;
   }
 
+  // The model owns the timing; the device clock may drift from it or the model may be moved
+  // (setTime), so a voice that strays too far is put back where the model says.
+  static void follow(ALuint src, const VoiceState& v) {
+    ALfloat at = 0;
+    alGetSourcef(src, AL_SEC_OFFSET, &at);
+    float len = v.clip->length();
+    float d = std::fabs(at - v.time);
+    if (v.loop && len > 0) d = std::min(d, len - d);
+    if (d > 0.25f) alSourcef(src, AL_SEC_OFFSET, v.time);
+  }
+
   void submit(const AudioFrame& frame) override {
     alListener3f(AL_POSITION, frame.listener.x, frame.listener.y, -frame.listener.z);
     bool filterChanged = false;
@@ -182,6 +193,7 @@ class AlOutput : public AudioOutput {
         continue;
       }
       if (fresh || state == AL_INITIAL) alSourcef(av.source, AL_SEC_OFFSET, v.time);
+      else if (state == AL_PLAYING) follow(av.source, v);
       if (state != AL_PLAYING && state != AL_STOPPED) alSourcePlay(av.source);
     }
     for (auto it = voices.begin(); it != voices.end();) {
@@ -253,6 +265,15 @@ AudioDevice::VoiceStatus AudioDevice::voiceStatus(uint64_t voiceId) {
     case AL_STOPPED: return VoiceStatus::Stopped;
     default: return VoiceStatus::Paused;  // initial: set up but held
   }
+}
+
+float AudioDevice::voiceOffset(uint64_t voiceId) {
+  if (!g_al) return -1;
+  auto it = g_al->voices.find(voiceId);
+  if (it == g_al->voices.end()) return -1;
+  ALfloat at = 0;
+  alGetSourcef(it->second.source, AL_SEC_OFFSET, &at);
+  return at;
 }
 
 }  // namespace eng

@@ -25,6 +25,8 @@ class AudioDevice {
   enum class VoiceStatus { None, Playing, Paused, Stopped };
   /// What the AL source of a model voice is doing (None when it has no source).
   static VoiceStatus voiceStatus(uint64_t voiceId);
+  /// Seconds into its clip the AL source of a model voice is (-1 when it has no source).
+  static float voiceOffset(uint64_t voiceId);
 };
 
 }  // namespace eng

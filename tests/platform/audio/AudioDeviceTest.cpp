@@ -74,6 +74,20 @@ TEST_F(AudioDeviceTest, VoicesFollowTheModel) {
   EXPECT_EQ(eng::AudioDevice::voiceStatus(id), Status::None);
 }
 
+TEST_F(AudioDeviceTest, TheDeviceFollowsTheModelsTime) {
+  auto* s = scene.create("Speaker")->addComponent<eng::AudioSource>();
+  s->clip = tone("long", 3, 1);
+  s->play();
+  uint64_t id = s->voices()[0]->id;
+  engine.frame(1.f / 60);
+  ASSERT_EQ(eng::AudioDevice::voiceStatus(id), Status::Playing);
+  EXPECT_LT(eng::AudioDevice::voiceOffset(id), 0.5f);
+  s->setTime(1.5f);  // the model jumps; the playing AL source is put there
+  engine.frame(1.f / 60);
+  EXPECT_NEAR(eng::AudioDevice::voiceOffset(id), 1.5f, 0.2f);
+  EXPECT_EQ(eng::AudioDevice::voiceOffset(12345678), -1.f);
+}
+
 TEST_F(AudioDeviceTest, AHeldVoiceStartsPausedAndClosingSilences) {
   auto* s = scene.create("Speaker")->addComponent<eng::AudioSource>();
   s->clip = tone("tone", 1, 1);
