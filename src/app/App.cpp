@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/assets/Templates.h"
+#include "platform/backend/AlAudio.h"
 #include "platform/backend/Window.h"
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
@@ -73,6 +74,7 @@ App::App(Options o) : opt_(std::move(o)) { g_app = this; }
 
 App::~App() {
   scene_.clear();
+  eng::AudioDevice::close();
   eng::LogFile::stop();
   eng::Scheduler::instance().clear();
   window_.reset();
@@ -107,6 +109,7 @@ void App::startUp() {
       opt_.headless = true;
     }
   }
+  if (!opt_.headless && !eng::AudioDevice::open()) eng::Log::warn("No sound device: playing silently");
   int n = eng::Templates::loadDir(scene_, eng::assetsDir() + "/templates");
   eng::Log::info("Templates loaded: " + std::to_string(n));
   registerScenes();
