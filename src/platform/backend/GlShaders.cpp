@@ -88,8 +88,8 @@ void main() {
     float n = texelNoise(texel, vFx.w);
     float burn = clamp(vFx.z, 0.0, 1.0);
     float blot = smoothstep(0.0, 1.0, clamp(burn * 1.6 - n * 0.6, 0.0, 1.0));
-    vec3 charCol = vec3(0.07, 0.055, 0.045) + c.rgb * 0.12;
-    c.rgb = mix(c.rgb, charCol, blot * 0.94);
+    vec3 charCol = vec3(0.05, 0.04, 0.035) + c.rgb * 0.08;
+    c.rgb = mix(c.rgb, charCol, blot * 0.97);
     float fr = clamp(vFx.y, 0.0, 1.0);
     float lum = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     float fl = 0.70 + 0.30 * lum;

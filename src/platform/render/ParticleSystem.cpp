@@ -78,7 +78,7 @@ void ParticleSystem::visit(FieldVisitor& v) {
 
 void ParticleSystem::onEnable() {
   scene().service<RenderService>().addParticles(*this);
-  lastClock_ = -1;  // time spent disabled is not simulated
+  lastClock_ = clockNow();  // time spent disabled is not simulated
   if (playOnAwake) startPlaying();
 }
 
@@ -93,8 +93,10 @@ void ParticleSystem::startPlaying() {
   emitCarry_ = 0;
   delayLeft_ = std::max(startDelay, 0.f);
   burstCycles_.assign(bursts.size(), 0);
-  lastClock_ = -1;
+  lastClock_ = clockNow();
 }
+
+double ParticleSystem::clockNow() const { return useUnscaledTime ? Time::unscaledTime() : Time::time(); }
 
 void ParticleSystem::play(bool withChildren) {
   if (!withChildren) {
@@ -127,7 +129,7 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::update() {
-  double now = useUnscaledTime ? Time::unscaledTime() : Time::time();
+  double now = clockNow();
   double dt = lastClock_ < 0 ? 0.0 : now - lastClock_;
   lastClock_ = now;
   if (dt <= 0) {

@@ -232,6 +232,7 @@ class ParticleSystem : public Component {
 
  private:
   void startPlaying();
+  double clockNow() const;
   void spawn(int n, float dt);
   void spawnOne(float preAge);
   bool shapePoint(Vec2& pos, Vec2& dir);

@@ -49,8 +49,8 @@ inline Fragment shade(ShaderKind kind, Color tex, Color vcol, const float* fx, c
       // char: patchy at first, solid black-brown when fully burnt
       float burn = mathf::clamp01(fx[2]);
       float blot = smooth(0.f, 1.f, mathf::clamp01(burn * 1.6f - n * 0.6f));
-      Color charCol{0.07f + c.r * 0.12f, 0.055f + c.g * 0.12f, 0.045f + c.b * 0.12f};
-      float k = blot * 0.94f;
+      Color charCol{0.05f + c.r * 0.08f, 0.04f + c.g * 0.08f, 0.035f + c.b * 0.08f};
+      float k = blot * 0.97f;
       c = {mixf(c.r, charCol.r, k), mixf(c.g, charCol.g, k), mixf(c.b, charCol.b, k), c.a};
       // frost: bluish white, a few glinting texels
       float fr = mathf::clamp01(fx[1]);

@@ -1,21 +1,12 @@
 #include "platform/render/Texture.h"
 
-#include <stb_image.h>
-
 #include <atomic>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
 #include "platform/core/Log.h"
-
-extern "C" {
-// Exported by libstb; declared here because the write header defines its functions static
-// unless the implementation is compiled in.
-typedef void stbi_write_func(void* context, void* data, int size);
-int stbi_write_png_to_func(stbi_write_func* func, void* context, int w, int h, int comp, const void* data,
-                           int stride_in_bytes);
-}
+#include "platform/io/Png.h"
 
 namespace eng {
 namespace {
@@ -47,8 +38,8 @@ std::shared_ptr<Texture> Texture::loadFile(const std::string& path) {
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto t = std::make_shared<Texture>();
-  if (!t->loadPng(bytes)) {
-    Log::error("Cannot decode picture " + path);
+  if (!t->loadPng(bytes, kMaxSize)) {
+    Log::error("Cannot decode picture " + path + ": " + t->lastError());
     return nullptr;
   }
   return t;
@@ -79,34 +70,30 @@ void Texture::resize(int w, int h) {
   px_.assign(size_t(w_) * h_, Color32{});
 }
 
-bool Texture::loadPng(const uint8_t* data, size_t size) {
-  if (!data || size == 0 || size > size_t(1) << 30) return false;
-  int w = 0, h = 0, comp = 0;
-  // The header is read first so a hostile file cannot make the decoder allocate a huge image.
-  if (!stbi_info_from_memory(data, int(size), &w, &h, &comp)) return false;
-  if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize) return false;
-  stbi_uc* rgba = stbi_load_from_memory(data, int(size), &w, &h, &comp, 4);
-  if (!rgba) return false;
-  w_ = w;
-  h_ = h;
-  px_.resize(size_t(w) * h);
-  for (int y = 0; y < h; ++y)  // PNG rows start at the top, ours at the bottom
-    std::memcpy(&px_[size_t(h - 1 - y) * w], rgba + size_t(y) * w * 4, size_t(w) * 4);
-  stbi_image_free(rgba);
+bool Texture::loadPng(const uint8_t* data, size_t size, int maxSide) {
+  if (!data || size == 0) return false;
+  int side = std::clamp(maxSide, 1, kMaxSize);
+  auto img = decodePng(std::string_view(reinterpret_cast<const char*>(data), size), side, side);
+  if (!img) {
+    lastError_ = img.message();
+    return false;
+  }
+  w_ = img->width;
+  h_ = img->height;
+  px_.resize(size_t(w_) * h_);
+  std::memcpy(px_.data(), img->pixels.data(), px_.size() * 4);  // both bottom row first
   return true;
 }
 
 std::vector<uint8_t> Texture::encodePng() const {
-  std::vector<uint8_t> rows(size_t(w_) * h_ * 4);
-  for (int y = 0; y < h_; ++y) std::memcpy(&rows[size_t(y) * w_ * 4], &px_[size_t(h_ - 1 - y) * w_], size_t(w_) * 4);
-  std::vector<uint8_t> out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* d, int n) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(d), static_cast<uint8_t*>(d) + n);
-      },
-      &out, w_, h_, 4, rows.data(), w_ * 4);
-  return out;
+  Image img;
+  img.width = w_;
+  img.height = h_;
+  img.pixels.resize(px_.size() * 4);
+  std::memcpy(img.pixels.data(), px_.data(), img.pixels.size());
+  auto png = eng::encodePng(img);
+  if (!png) return {};
+  return std::vector<uint8_t>(png->begin(), png->end());
 }
 
 }  // namespace eng

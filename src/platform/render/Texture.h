@@ -53,11 +53,16 @@ class Texture {
   uint64_t id() const { return id_; }
 
   /// Replaces size and pixels with a decoded PNG (the PNG's own size wins). On failure the
-  /// texture is left as it was and false is returned.
-  bool loadPng(const uint8_t* data, size_t size);
-  bool loadPng(const std::vector<uint8_t>& bytes) { return loadPng(bytes.data(), bytes.size()); }
+  /// texture is left as it was and false is returned. Pictures wider or taller than maxSide are
+  /// refused (the default is the limit for pictures from users: 1024).
+  bool loadPng(const uint8_t* data, size_t size, int maxSide = 1024);
+  bool loadPng(const std::vector<uint8_t>& bytes, int maxSide = 1024) {
+    return loadPng(bytes.data(), bytes.size(), maxSide);
+  }
   /// The picture as PNG bytes (top row first, as PNG stores it).
   std::vector<uint8_t> encodePng() const;
+  /// Why the last loadPng failed.
+  const std::string& lastError() const { return lastError_; }
 
   FilterMode filter = FilterMode::Point;
   WrapMode wrap = WrapMode::Clamp;
@@ -72,6 +77,7 @@ class Texture {
   std::vector<Color32> px_;
   uint32_t version_ = 1;
   uint64_t id_;
+  std::string lastError_;
 };
 
 }  // namespace eng
