@@ -1,0 +1,782 @@
+#include "platform/physics/Joints.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace eng {
+
+REGISTER_COMPONENT(Joint)
+REGISTER_COMPONENT(HingeJoint2D)
+REGISTER_COMPONENT(DistanceJoint2D)
+REGISTER_COMPONENT(SpringJoint2D)
+REGISTER_COMPONENT(FixedJoint2D)
+REGISTER_COMPONENT(SliderJoint2D)
+REGISTER_COMPONENT(FrictionJoint2D)
+REGISTER_COMPONENT(TargetJoint2D)
+
+using namespace phys;
+
+namespace {
+bool nonNegative(float v) { return std::isfinite(v) && v >= 0; }
+template <class T>
+T* as(b2Joint* j) {
+  return static_cast<T*>(j);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Joint
+
+Joint::Joint(const Joint& o)
+    : Component(o),
+      connectedBody_(o.connectedBody_),
+      anchor_(o.anchor_),
+      connectedAnchor_(o.connectedAnchor_),
+      autoConnectedAnchor_(o.autoConnectedAnchor_),
+      enableCollision_(o.enableCollision_),
+      breakForce_(o.breakForce_),
+      breakTorque_(o.breakTorque_) {}
+
+Joint::~Joint() {
+  if (joint_ && world_) destroyJoint();
+  if (registered_ && world_) world_->impl().removeJoint(*this);
+}
+
+void Joint::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("connectedBody", connectedBody_);
+  v("anchor", anchor_);
+  v("connectedAnchor", connectedAnchor_);
+  v("autoConfigureConnectedAnchor", autoConnectedAnchor_);
+  v("enableCollision", enableCollision_);
+  v("breakForce", breakForce_);
+  v("breakTorque", breakTorque_);
+}
+
+void Joint::onEnable() {
+  world_ = &scene().service<PhysicsWorld>();
+  if (!registered_) {
+    world_->impl().joints.push_back(this);
+    registered_ = true;
+  }
+  tryBuild();
+}
+
+void Joint::onDisable() {
+  destroyJoint();
+  if (registered_) {
+    world_->impl().removeJoint(*this);
+    registered_ = false;
+  }
+}
+
+bool Joint::canChange(const char* what) const { return world_ && world_->impl().canChange(what); }
+
+void Joint::refuse(const std::string& why) {
+  std::string msg = type().name + " on " + gameObject().name + ": " + why;
+  if (msg == lastRefusal_) return;
+  lastRefusal_ = msg;
+  Log::warn(msg);
+}
+
+Rigidbody2D* Joint::attachedRigidbody() const { return owner_ ? gameObject().getComponent<Rigidbody2D>() : nullptr; }
+
+void Joint::tryBuild() {
+  if (joint_ || broken_ || !world_ || !registered_) return;
+  auto& I = world_->impl();
+  if (I.world.IsLocked()) return;
+  Rigidbody2D* own = attachedRigidbody();
+  if (!own || own->dying_) {
+    refuse("needs a Rigidbody2D on its object");
+    return;
+  }
+  own->ensureBody();
+  if (!own->body_) return;
+  b2Body* a = I.ground;
+  Rigidbody2D* cb = nullptr;
+  if (usesConnectedBody() && !connectedBody_.isUnset()) {
+    cb = connectedBody_.get();
+    if (!cb || cb->dying_) return;  // the connected body is gone: connected to nothing
+    if (!cb->body_) {
+      if (!cb->gameObject().activeInHierarchy()) return;  // made when it becomes active
+      cb->ensureBody();
+      if (!cb->body_) return;
+    }
+    a = cb->body_;
+  }
+  if (a == own->body_) {
+    refuse("connected to its own body; not made");
+    return;
+  }
+  world_->syncTransforms();  // anchors are read from the Transforms: bodies must be where they are
+  Frame f;
+  f.a = a;
+  f.b = own->body_;
+  f.worldB = transform().transformPoint(anchor_);
+  if (autoConnectedAnchor_)
+    connectedAnchor_ = cb ? cb->transform().inverseTransformPoint(f.worldB) : f.worldB;
+  f.worldA = cb ? cb->transform().transformPoint(connectedAnchor_) : connectedAnchor_;
+  if (!finite(f.worldA) || !finite(f.worldB)) {
+    refuse("anchor is not finite; not made");
+    return;
+  }
+  joint_ = build(I.world, f);
+  if (!joint_) return;
+  joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+  builtBody_ = connectedBody_;
+  builtAnchor_ = anchor_;
+  builtConnectedAnchor_ = connectedAnchor_;
+  builtAuto_ = autoConnectedAnchor_;
+  builtCollision_ = enableCollision_;
+  markApplied();
+  lastRefusal_.clear();
+  // Box2D joints are made with collideConnected on; the switch is our filter's.
+  if (!enableCollision_) I.refilterBodies(f.b, f.a);
+}
+
+void Joint::destroyJoint() {
+  if (!joint_ || !world_) return;
+  auto& I = world_->impl();
+  if (!I.canChange("removing a joint")) return;
+  b2Body* a = joint_->GetBodyA();
+  b2Body* b = joint_->GetBodyB();
+  I.world.DestroyJoint(joint_);
+  joint_ = nullptr;
+  if (!enableCollision_) I.refilterBodies(b, a);  // they may touch now
+}
+
+void Joint::rebuild() {
+  if (!registered_) return;
+  destroyJoint();
+  tryBuild();
+}
+
+void Joint::refresh() {
+  if (!registered_) return;
+  if (!joint_) {
+    tryBuild();
+    return;
+  }
+  if (!(connectedBody_ == builtBody_) || anchor_ != builtAnchor_ || autoConnectedAnchor_ != builtAuto_ ||
+      (!autoConnectedAnchor_ && connectedAnchor_ != builtConnectedAnchor_) || rebuildNeeded()) {
+    rebuild();
+    return;
+  }
+  if (enableCollision_ != builtCollision_) {
+    builtCollision_ = enableCollision_;
+    world_->impl().refilterBodies(joint_->GetBodyB(), joint_->GetBodyA());
+  }
+  if (liveChanged() && canChange("changing a joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void Joint::setConnectedBody(Rigidbody2D* rb) {
+  connectedBody_ = rb ? Ref<Rigidbody2D>(rb) : Ref<Rigidbody2D>();
+  rebuild();
+}
+
+void Joint::setAnchor(Vec2 local) {
+  if (!finite(local)) return;
+  anchor_ = local;
+  rebuild();
+}
+
+void Joint::setConnectedAnchor(Vec2 p) {
+  if (!finite(p)) return;
+  connectedAnchor_ = p;
+  autoConnectedAnchor_ = false;
+  rebuild();
+}
+
+void Joint::setAutoConfigureConnectedAnchor(bool on) {
+  if (on == autoConnectedAnchor_) return;
+  autoConnectedAnchor_ = on;
+  rebuild();
+}
+
+void Joint::setEnableCollision(bool on) {
+  if (on == enableCollision_) return;
+  enableCollision_ = on;
+  builtCollision_ = on;
+  if (joint_ && canChange("switching joint collision")) world_->impl().refilterBodies(joint_->GetBodyB(), joint_->GetBodyA());
+}
+
+Vec2 Joint::reactionForce() const {
+  if (!joint_ || !world_) return {};
+  return vec(joint_->GetReactionForce(1.f / world_->impl().lastH));
+}
+
+float Joint::reactionTorque() const {
+  if (!joint_ || !world_) return 0;
+  return joint_->GetReactionTorque(1.f / world_->impl().lastH);
+}
+
+Vec2 Joint::worldAnchor() const {
+  if (joint_) return vec(joint_->GetAnchorB());
+  return transform().transformPoint(anchor_);
+}
+
+Vec2 Joint::worldConnectedAnchor() const {
+  if (joint_) return vec(joint_->GetAnchorA());
+  Rigidbody2D* cb = connectedBody_.get();
+  return cb ? cb->transform().transformPoint(connectedAnchor_) : connectedAnchor_;
+}
+
+// ---------------------------------------------------------------- Hinge
+
+void HingeJoint2D::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("useLimits", useLimits_);
+  v("lowerAngle", lower_);
+  v("upperAngle", upper_);
+  v("useMotor", useMotor_);
+  v("motorSpeed", motorSpeed_);
+  v("maxMotorTorque", maxMotorTorque_);
+  v("referenceAngle", referenceAngle_);
+}
+
+b2Joint* HingeJoint2D::build(b2World& w, const Frame& f) {
+  b2RevoluteJointDef d;
+  d.bodyA = f.a;
+  d.bodyB = f.b;
+  d.localAnchorA = f.a->GetLocalPoint(b2(f.worldA));
+  d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
+  d.collideConnected = true;
+  // Body angles are not wrapped: take the turn of the reference angle that puts the joint angle
+  // within half a turn now, so limits hold the pose the bodies are in.
+  float rel = f.b->GetAngle() - f.a->GetAngle();
+  float ref = referenceAngle_ * kDeg2Rad;
+  ref += std::round((rel - ref) / (2 * b2_pi)) * 2 * b2_pi;
+  d.referenceAngle = ref;
+  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
+  if (useLimits_ && !limitsOk) refuse("lower angle limit above the upper one; limits off");
+  d.enableLimit = useLimits_ && limitsOk;
+  d.lowerAngle = limitsOk ? lower_ * kDeg2Rad : 0.f;
+  d.upperAngle = limitsOk ? upper_ * kDeg2Rad : 0.f;
+  d.enableMotor = useMotor_;
+  d.motorSpeed = std::isfinite(motorSpeed_) ? motorSpeed_ * kDeg2Rad : 0.f;
+  d.maxMotorTorque = nonNegative(maxMotorTorque_) ? maxMotorTorque_ : 0.f;
+  builtRef_ = referenceAngle_;
+  return w.CreateJoint(&d);
+}
+
+void HingeJoint2D::applyLive() {
+  if (!joint_) return;
+  auto* j = as<b2RevoluteJoint>(joint_);
+  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
+  if (useLimits_ && !limitsOk) refuse("lower angle limit above the upper one; limits off");
+  if (limitsOk) j->SetLimits(lower_ * kDeg2Rad, upper_ * kDeg2Rad);
+  j->EnableLimit(useLimits_ && limitsOk);
+  j->EnableMotor(useMotor_);
+  j->SetMotorSpeed(std::isfinite(motorSpeed_) ? motorSpeed_ * kDeg2Rad : 0.f);
+  j->SetMaxMotorTorque(nonNegative(maxMotorTorque_) ? maxMotorTorque_ : 0.f);
+}
+
+bool HingeJoint2D::liveChanged() const {
+  return useLimits_ != aLimits_ || useMotor_ != aMotor_ || lower_ != aLower_ || upper_ != aUpper_ ||
+         motorSpeed_ != aSpeed_ || maxMotorTorque_ != aTorque_;
+}
+
+void HingeJoint2D::markApplied() {
+  aLimits_ = useLimits_;
+  aMotor_ = useMotor_;
+  aLower_ = lower_;
+  aUpper_ = upper_;
+  aSpeed_ = motorSpeed_;
+  aTorque_ = maxMotorTorque_;
+}
+
+void HingeJoint2D::setUseLimits(bool on) {
+  useLimits_ = on;
+  if (joint_ && canChange("switching hinge limits")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void HingeJoint2D::setLimits(float lowerDeg, float upperDeg) {
+  if (!std::isfinite(lowerDeg) || !std::isfinite(upperDeg) || lowerDeg > upperDeg) {
+    Log::warn("HingeJoint2D on " + gameObject().name + ": limits " + std::to_string(lowerDeg) + " > " +
+              std::to_string(upperDeg) + " refused");
+    return;
+  }
+  lower_ = lowerDeg;
+  upper_ = upperDeg;
+  if (joint_ && canChange("changing hinge limits")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void HingeJoint2D::setUseMotor(bool on) {
+  useMotor_ = on;
+  if (joint_ && canChange("switching a motor")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void HingeJoint2D::setMotor(float speedDeg, float maxTorque) {
+  if (!std::isfinite(speedDeg) || !nonNegative(maxTorque)) return;
+  motorSpeed_ = speedDeg;
+  maxMotorTorque_ = maxTorque;
+  if (joint_ && canChange("changing a motor")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void HingeJoint2D::setReferenceAngle(float deg) {
+  if (!std::isfinite(deg)) return;
+  referenceAngle_ = deg;
+  rebuild();
+}
+
+float HingeJoint2D::jointAngle() const { return joint_ ? as<b2RevoluteJoint>(joint_)->GetJointAngle() * kRad2Deg : 0.f; }
+float HingeJoint2D::jointSpeed() const { return joint_ ? as<b2RevoluteJoint>(joint_)->GetJointSpeed() * kRad2Deg : 0.f; }
+
+// ---------------------------------------------------------------- Distance
+
+void DistanceJoint2D::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("distance", distance_);
+  v("autoConfigureDistance", autoDistance_);
+  v("maxDistanceOnly", maxOnly_);
+}
+
+b2Joint* DistanceJoint2D::build(b2World& w, const Frame& f) {
+  if (autoDistance_) distance_ = Vec2::distance(f.worldA, f.worldB);
+  if (!nonNegative(distance_)) {
+    refuse("distance must be a number of at least 0; not made");
+    return nullptr;
+  }
+  float len = std::max(distance_, b2_linearSlop);
+  b2DistanceJointDef d;
+  d.bodyA = f.a;
+  d.bodyB = f.b;
+  d.localAnchorA = f.a->GetLocalPoint(b2(f.worldA));
+  d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
+  d.collideConnected = true;
+  d.length = len;
+  d.minLength = maxOnly_ ? 0.f : len;  // a rope can go slack
+  d.maxLength = len;
+  d.stiffness = 0;
+  d.damping = 0;
+  return w.CreateJoint(&d);
+}
+
+void DistanceJoint2D::applyLive() {
+  if (!joint_ || !nonNegative(distance_)) return;
+  auto* j = as<b2DistanceJoint>(joint_);
+  float len = std::max(distance_, b2_linearSlop);
+  j->SetLength(len);
+  j->SetMinLength(0);
+  j->SetMaxLength(len);
+  j->SetMinLength(maxOnly_ ? 0.f : len);
+}
+
+void DistanceJoint2D::setDistance(float d) {
+  if (!nonNegative(d)) return;
+  distance_ = d;
+  autoDistance_ = false;
+  if (joint_ && canChange("changing a distance")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void DistanceJoint2D::setMaxDistanceOnly(bool on) {
+  maxOnly_ = on;
+  if (joint_ && canChange("changing a distance joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+float DistanceJoint2D::currentDistance() const { return Vec2::distance(worldAnchor(), worldConnectedAnchor()); }
+
+// ---------------------------------------------------------------- Spring
+
+void SpringJoint2D::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("distance", distance_);
+  v("autoConfigureDistance", autoDistance_);
+  v("frequency", frequency_);
+  v("dampingRatio", damping_);
+}
+
+b2Joint* SpringJoint2D::build(b2World& w, const Frame& f) {
+  if (autoDistance_) distance_ = Vec2::distance(f.worldA, f.worldB);
+  if (!nonNegative(distance_) || !nonNegative(frequency_) || !nonNegative(damping_)) {
+    refuse("distance, frequency and damping must be numbers of at least 0; not made");
+    return nullptr;
+  }
+  b2DistanceJointDef d;
+  d.bodyA = f.a;
+  d.bodyB = f.b;
+  d.localAnchorA = f.a->GetLocalPoint(b2(f.worldA));
+  d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
+  d.collideConnected = true;
+  d.length = std::max(distance_, b2_linearSlop);
+  if (frequency_ > 0) {
+    d.minLength = 0;
+    d.maxLength = b2_maxFloat;
+    b2LinearStiffness(d.stiffness, d.damping, frequency_, damping_, f.a, f.b);
+  } else {  // no frequency: a rod
+    d.minLength = d.maxLength = d.length;
+  }
+  return w.CreateJoint(&d);
+}
+
+void SpringJoint2D::applyLive() {
+  if (!joint_ || !nonNegative(distance_) || !nonNegative(frequency_) || !nonNegative(damping_)) return;
+  auto* j = as<b2DistanceJoint>(joint_);
+  float len = std::max(distance_, b2_linearSlop);
+  j->SetLength(len);
+  j->SetMinLength(0);
+  if (frequency_ > 0) {
+    j->SetMaxLength(b2_maxFloat);
+    float k, c;
+    b2LinearStiffness(k, c, frequency_, damping_, joint_->GetBodyA(), joint_->GetBodyB());
+    j->SetStiffness(k);
+    j->SetDamping(c);
+  } else {
+    j->SetMaxLength(len);
+    j->SetMinLength(len);
+    j->SetStiffness(0);
+    j->SetDamping(0);
+  }
+}
+
+void SpringJoint2D::setDistance(float d) {
+  if (!nonNegative(d)) return;
+  distance_ = d;
+  autoDistance_ = false;
+  if (joint_ && canChange("changing a spring")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void SpringJoint2D::setFrequency(float hz) {
+  if (!nonNegative(hz)) return;
+  frequency_ = hz;
+  if (joint_ && canChange("changing a spring")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void SpringJoint2D::setDampingRatio(float r) {
+  if (!nonNegative(r)) return;
+  damping_ = r;
+  if (joint_ && canChange("changing a spring")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+// ---------------------------------------------------------------- Fixed
+
+void FixedJoint2D::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("frequency", frequency_);
+  v("dampingRatio", damping_);
+}
+
+b2Joint* FixedJoint2D::build(b2World& w, const Frame& f) {
+  b2WeldJointDef d;
+  d.bodyA = f.a;
+  d.bodyB = f.b;
+  d.localAnchorA = f.a->GetLocalPoint(b2(f.worldA));
+  d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
+  d.referenceAngle = f.b->GetAngle() - f.a->GetAngle();
+  d.collideConnected = true;
+  if (nonNegative(frequency_) && frequency_ > 0 && nonNegative(damping_))
+    b2AngularStiffness(d.stiffness, d.damping, frequency_, damping_, f.a, f.b);
+  return w.CreateJoint(&d);
+}
+
+void FixedJoint2D::applyLive() {
+  if (!joint_) return;
+  auto* j = as<b2WeldJoint>(joint_);
+  float k = 0, c = 0;
+  if (nonNegative(frequency_) && frequency_ > 0 && nonNegative(damping_))
+    b2AngularStiffness(k, c, frequency_, damping_, joint_->GetBodyA(), joint_->GetBodyB());
+  j->SetStiffness(k);
+  j->SetDamping(c);
+}
+
+void FixedJoint2D::setFrequency(float hz) {
+  if (!nonNegative(hz)) return;
+  frequency_ = hz;
+  if (joint_ && canChange("changing a fixed joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void FixedJoint2D::setDampingRatio(float r) {
+  if (!nonNegative(r)) return;
+  damping_ = r;
+  if (joint_ && canChange("changing a fixed joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+// ---------------------------------------------------------------- Slider
+
+void SliderJoint2D::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("angle", angle_);
+  v("useLimits", useLimits_);
+  v("lowerTranslation", lower_);
+  v("upperTranslation", upper_);
+  v("useMotor", useMotor_);
+  v("motorSpeed", motorSpeed_);
+  v("maxMotorForce", maxMotorForce_);
+}
+
+b2Joint* SliderJoint2D::build(b2World& w, const Frame& f) {
+  if (!std::isfinite(angle_)) {
+    refuse("angle is not finite; not made");
+    return nullptr;
+  }
+  b2PrismaticJointDef d;
+  d.bodyA = f.a;
+  d.bodyB = f.b;
+  d.localAnchorA = f.a->GetLocalPoint(b2(f.worldA));
+  d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
+  Vec2 axis = Vec2{1, 0}.rotated(angle_);
+  d.localAxisA = f.a->GetLocalVector(b2(axis));
+  d.localAxisA.Normalize();
+  d.referenceAngle = f.b->GetAngle() - f.a->GetAngle();
+  d.collideConnected = true;
+  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
+  if (useLimits_ && !limitsOk) refuse("lower translation limit above the upper one; limits off");
+  d.enableLimit = useLimits_ && limitsOk;
+  d.lowerTranslation = limitsOk ? lower_ : 0.f;
+  d.upperTranslation = limitsOk ? upper_ : 0.f;
+  d.enableMotor = useMotor_;
+  d.motorSpeed = std::isfinite(motorSpeed_) ? motorSpeed_ : 0.f;
+  d.maxMotorForce = nonNegative(maxMotorForce_) ? maxMotorForce_ : 0.f;
+  builtAngle_ = angle_;
+  return w.CreateJoint(&d);
+}
+
+void SliderJoint2D::applyLive() {
+  if (!joint_) return;
+  auto* j = as<b2PrismaticJoint>(joint_);
+  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
+  if (useLimits_ && !limitsOk) refuse("lower translation limit above the upper one; limits off");
+  if (limitsOk) j->SetLimits(lower_, upper_);
+  j->EnableLimit(useLimits_ && limitsOk);
+  j->EnableMotor(useMotor_);
+  j->SetMotorSpeed(std::isfinite(motorSpeed_) ? motorSpeed_ : 0.f);
+  j->SetMaxMotorForce(nonNegative(maxMotorForce_) ? maxMotorForce_ : 0.f);
+}
+
+bool SliderJoint2D::liveChanged() const {
+  return useLimits_ != aLimits_ || useMotor_ != aMotor_ || lower_ != aLower_ || upper_ != aUpper_ ||
+         motorSpeed_ != aSpeed_ || maxMotorForce_ != aForce_;
+}
+
+void SliderJoint2D::markApplied() {
+  aLimits_ = useLimits_;
+  aMotor_ = useMotor_;
+  aLower_ = lower_;
+  aUpper_ = upper_;
+  aSpeed_ = motorSpeed_;
+  aForce_ = maxMotorForce_;
+}
+
+void SliderJoint2D::setAngle(float deg) {
+  if (!std::isfinite(deg)) return;
+  angle_ = deg;
+  rebuild();
+}
+
+void SliderJoint2D::setUseLimits(bool on) {
+  useLimits_ = on;
+  if (joint_ && canChange("switching slider limits")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void SliderJoint2D::setLimits(float lower, float upper) {
+  if (!std::isfinite(lower) || !std::isfinite(upper) || lower > upper) {
+    Log::warn("SliderJoint2D on " + gameObject().name + ": limits " + std::to_string(lower) + " > " +
+              std::to_string(upper) + " refused");
+    return;
+  }
+  lower_ = lower;
+  upper_ = upper;
+  if (joint_ && canChange("changing slider limits")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void SliderJoint2D::setUseMotor(bool on) {
+  useMotor_ = on;
+  if (joint_ && canChange("switching a motor")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void SliderJoint2D::setMotor(float speed, float maxForce) {
+  if (!std::isfinite(speed) || !nonNegative(maxForce)) return;
+  motorSpeed_ = speed;
+  maxMotorForce_ = maxForce;
+  if (joint_ && canChange("changing a motor")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+float SliderJoint2D::jointTranslation() const {
+  return joint_ ? as<b2PrismaticJoint>(joint_)->GetJointTranslation() : 0.f;
+}
+float SliderJoint2D::jointSpeed() const { return joint_ ? as<b2PrismaticJoint>(joint_)->GetJointSpeed() : 0.f; }
+
+// ---------------------------------------------------------------- Friction
+
+void FrictionJoint2D::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("maxForce", maxForce_);
+  v("maxTorque", maxTorque_);
+}
+
+b2Joint* FrictionJoint2D::build(b2World& w, const Frame& f) {
+  b2FrictionJointDef d;
+  d.bodyA = f.a;
+  d.bodyB = f.b;
+  d.localAnchorA = f.a->GetLocalPoint(b2(f.worldA));
+  d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
+  d.collideConnected = true;
+  d.maxForce = nonNegative(maxForce_) ? maxForce_ : 0.f;
+  d.maxTorque = nonNegative(maxTorque_) ? maxTorque_ : 0.f;
+  return w.CreateJoint(&d);
+}
+
+void FrictionJoint2D::applyLive() {
+  if (!joint_) return;
+  auto* j = as<b2FrictionJoint>(joint_);
+  j->SetMaxForce(nonNegative(maxForce_) ? maxForce_ : 0.f);
+  j->SetMaxTorque(nonNegative(maxTorque_) ? maxTorque_ : 0.f);
+}
+
+void FrictionJoint2D::setMaxForce(float f) {
+  if (!nonNegative(f)) {
+    Log::warn("FrictionJoint2D: max force must be a number of at least 0");
+    return;
+  }
+  maxForce_ = f;
+  if (joint_ && canChange("changing a friction joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void FrictionJoint2D::setMaxTorque(float t) {
+  if (!nonNegative(t)) {
+    Log::warn("FrictionJoint2D: max torque must be a number of at least 0");
+    return;
+  }
+  maxTorque_ = t;
+  if (joint_ && canChange("changing a friction joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+// ---------------------------------------------------------------- Target
+
+void TargetJoint2D::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("target", target_);
+  v("autoConfigureTarget", autoTarget_);
+  v("frequency", frequency_);
+  v("dampingRatio", damping_);
+  v("maxForce", maxForce_);
+}
+
+b2Joint* TargetJoint2D::build(b2World& w, const Frame& f) {
+  if (f.b->GetType() != b2_dynamicBody) {
+    refuse("needs a dynamic body; not made");
+    return nullptr;
+  }
+  if (autoTarget_) target_ = f.worldB;
+  if (!finite(target_)) {
+    refuse("target is not finite; not made");
+    return nullptr;
+  }
+  b2MouseJointDef d;
+  d.bodyA = f.a;
+  d.bodyB = f.b;
+  d.target = b2(f.worldB);  // Box2D takes the anchor from the first target
+  d.collideConnected = true;
+  d.maxForce = nonNegative(maxForce_) ? maxForce_ : 0.f;
+  if (nonNegative(frequency_) && nonNegative(damping_))
+    b2LinearStiffness(d.stiffness, d.damping, frequency_, damping_, f.a, f.b);
+  b2Joint* j = w.CreateJoint(&d);
+  as<b2MouseJoint>(j)->SetTarget(b2(target_));
+  return j;
+}
+
+void TargetJoint2D::applyLive() {
+  if (!joint_) return;
+  auto* j = as<b2MouseJoint>(joint_);
+  if (finite(target_)) j->SetTarget(b2(target_));
+  j->SetMaxForce(nonNegative(maxForce_) ? maxForce_ : 0.f);
+  float k = 0, c = 0;
+  if (nonNegative(frequency_) && nonNegative(damping_))
+    b2LinearStiffness(k, c, frequency_, damping_, joint_->GetBodyA(), joint_->GetBodyB());
+  j->SetStiffness(k);
+  j->SetDamping(c);
+}
+
+void TargetJoint2D::setTarget(Vec2 world) {
+  if (!finite(world)) return;
+  target_ = world;
+  autoTarget_ = false;
+  if (joint_ && canChange("moving a target")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void TargetJoint2D::setFrequency(float hz) {
+  if (!nonNegative(hz)) return;
+  frequency_ = hz;
+  if (joint_ && canChange("changing a target joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void TargetJoint2D::setDampingRatio(float r) {
+  if (!nonNegative(r)) return;
+  damping_ = r;
+  if (joint_ && canChange("changing a target joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+void TargetJoint2D::setMaxForce(float f) {
+  if (!nonNegative(f)) return;
+  maxForce_ = f;
+  if (joint_ && canChange("changing a target joint")) {
+    applyLive();
+    markApplied();
+  }
+}
+
+}  // namespace eng

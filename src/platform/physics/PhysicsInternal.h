@@ -1,0 +1,146 @@
+#pragma once
+// Shared by the physics sources only: the Box2D side of the world. Nothing outside
+// src/platform/physics includes this file.
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Effectors.h"
+#include "platform/physics/Joints.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace eng {
+
+namespace phys {
+inline b2Vec2 b2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 vec(b2Vec2 v) { return {v.x, v.y}; }
+inline bool finite(float f) { return std::isfinite(f); }
+inline bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline Collider* colliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+inline Rigidbody2D* bodyOf(const b2Body* b) {
+  return reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(b)->GetUserData().pointer);
+}
+inline Joint* jointOf(const b2Joint* j) {
+  return reinterpret_cast<Joint*>(const_cast<b2Joint*>(j)->GetUserData().pointer);
+}
+inline uint64_t pairKey(uint32_t a, uint32_t b) {
+  return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+/// Rotation and translation of a world pose, no scale (the frame of a Box2D body).
+inline Affine2 frameOf(Vec2 pos, float deg) { return Affine2::trs(pos, deg, {1, 1}); }
+}  // namespace phys
+
+struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListener {
+  PhysicsWorldImpl(PhysicsWorld& self, Scene& scene);
+  ~PhysicsWorldImpl() override;
+
+  PhysicsWorld& self;
+  Scene& scene;
+  b2World world;
+  b2Body* ground = nullptr;  // what joints without a connected body hold on to
+  uint32_t layerMasks[32];
+  std::unordered_set<uint64_t> ignored;
+
+  // ---- contact pairs, per collider pair (a capsule's three pieces make one pair) ----
+  struct Pair {
+    Ref<Collider> lo, hi;         // lo has the lower serial
+    std::vector<b2Contact*> contacts;  // touching contacts of the pair
+    uint64_t serial = 0;
+    long beganStep = -1;
+    bool trigger = false;
+    bool blocked = false;  // collision switched off while touching: passes through until apart
+  };
+  std::map<uint64_t, Pair> pairs;  // ordered, so stay hooks run in a fixed order
+  uint64_t pairSerial = 0;
+  int blockedCount = 0;
+  std::unordered_set<b2Contact*> lateRejects;  // began while its pair is switched off
+
+  enum class EventKind { Begin, End };
+  struct Event {
+    EventKind kind;
+    bool trigger;
+    uint64_t key, pairSerial;
+    Ref<Collider> lo, hi;
+    Vec2 relVel;  // hi's body velocity minus lo's
+  };
+  std::vector<Event> events;
+
+  // ---- registries ----
+  std::vector<Rigidbody2D*> bodies;  // every Rigidbody2D with a b2Body, parents before children
+  bool bodyOrderDirty = false;
+  std::vector<Collider*> colliders;  // attached colliders
+  std::vector<Joint*> joints;        // enabled joints
+  std::vector<Effector2D*> effectors;
+  struct StaticBody {
+    b2Body* body = nullptr;
+    int refs = 0;
+  };
+  std::unordered_map<GameObject*, StaticBody> statics;  // private bodies of objects with no Rigidbody2D
+  std::vector<Ref<GameObject>> dirty;
+  std::unordered_set<uint64_t> dirtyIds;
+  std::vector<Ref<Rigidbody2D>> pendingMoves;
+  std::vector<Ref<Rigidbody2D>> halfKicks;
+  std::vector<Ref<Joint>> broken;
+  long step = 0;
+  bool stepping = false, dispatching = false;
+  float lastH = 0.02f;
+
+  // ---- Box2D callbacks (record only; the game hears about them after the step) ----
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void BeginContact(b2Contact* c) override;
+  /// Counts a touching contact into its pair (a new pair queues a begin).
+  void beginPair(b2Contact* c);
+  /// A contact left out while its pair was switched off joins its pair once allowed again.
+  void reconsider(b2Contact* c);
+  void EndContact(b2Contact* c) override;
+  void PreSolve(b2Contact* c, const b2Manifold* old) override;
+  void SayGoodbye(b2Joint* j) override;
+  void SayGoodbye(b2Fixture* f) override;
+
+  // ---- filter ----
+  bool layersAllow(const Collider& a, const Collider& b) const;
+  /// True when a joint with collision off joins the two bodies.
+  static bool jointBlocks(b2Body* a, b2Body* b);
+  /// Re-runs the filter on a collider's contacts after one of its inputs changed.
+  void refilter(Collider& c);
+  /// Re-runs the filter on every contact between two bodies (joint collision switched).
+  void refilterBodies(b2Body* a, b2Body* b);
+
+  // ---- bodies ----
+  b2Body* acquireStatic(GameObject& o);
+  void releaseStatic(GameObject& o);
+  void addBody(Rigidbody2D& rb);
+  void removeBody(Rigidbody2D& rb);
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void removeJoint(Joint& j);
+  void markDirty(GameObject& o);
+  static void movedHook(GameObject& o);
+
+  // ---- the step ----
+  void sortBodies();
+  void applyDirty();
+  void scanLayers();
+  void applyMoves();
+  void applyEffectors();
+  void writeBack();
+  void checkBreaks();
+  void dispatch();
+  void deliver(const Event& e);
+  void deliverSide(Collider& mine, Collider* other, EventKind kind, bool trigger, bool stay, Vec2 relVel,
+                   const Pair* pair);
+  void buildPendingJoints();
+
+  Vec2 velocityOf(const Collider* c) const;
+  bool canChange(const char* what) const;
+};
+
+}  // namespace eng

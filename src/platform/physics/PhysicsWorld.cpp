@@ -1,0 +1,846 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsInternal.h"
+
+namespace eng {
+
+using namespace phys;
+
+namespace {
+constexpr float kMaxRayLength = 10000.f;
+
+template <class F>
+struct QueryCallback : b2QueryCallback {
+  F* fn;
+  bool ReportFixture(b2Fixture* f) override { return (*fn)(f); }
+};
+template <class F>
+void queryAABB(b2World& w, const b2AABB& box, F fn) {
+  QueryCallback<F> cb;
+  cb.fn = &fn;
+  w.QueryAABB(&cb, box);
+}
+
+bool passes(const b2Fixture* f, uint32_t mask, bool triggers) {
+  Collider* c = colliderOf(f);
+  if (!c) return false;
+  if (!((mask >> c->gameObject().layer()) & 1u)) return false;
+  return triggers || !f->IsSensor();
+}
+
+void sortUnique(std::vector<Collider*>& v) {
+  std::sort(v.begin(), v.end(), [](Collider* a, Collider* b) { return a->serial() < b->serial(); });
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+b2Transform identity() {
+  b2Transform t;
+  t.SetIdentity();
+  return t;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- impl
+
+PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& s, Scene& sc) : self(s), scene(sc), world(b2Vec2(0, -9.8f)) {
+  for (int i = 0; i < 32; ++i) layerMasks[i] = i == kNoCollisionLayer ? 0u : ~(1u << kNoCollisionLayer);
+  world.SetContactListener(this);
+  world.SetContactFilter(this);
+  world.SetDestructionListener(this);
+  world.SetAllowSleeping(true);
+  b2BodyDef gd;
+  ground = world.CreateBody(&gd);
+}
+
+PhysicsWorldImpl::~PhysicsWorldImpl() {
+  // Components that outlive the world (they should not) must not touch freed Box2D objects.
+  for (Rigidbody2D* rb : bodies) {
+    rb->body_ = nullptr;
+    rb->world_ = nullptr;
+    rb->colliders_.clear();
+  }
+  for (Collider* c : colliders) {
+    c->fixtures_.clear();
+    c->body_ = nullptr;
+    c->rb_ = nullptr;
+    c->world_ = nullptr;
+    c->registered_ = false;
+  }
+  for (Joint* j : joints) {
+    j->joint_ = nullptr;
+    j->world_ = nullptr;
+    j->registered_ = false;
+  }
+  for (Effector2D* e : effectors) e->registered_ = false;
+  world.SetContactListener(nullptr);
+  world.SetDestructionListener(nullptr);
+}
+
+bool PhysicsWorldImpl::canChange(const char* what) const {
+  if (!world.IsLocked()) return true;
+  Log::error(std::string("Physics: ") + what + " refused during the physics step");
+  return false;
+}
+
+// ---- filter ----
+
+bool PhysicsWorldImpl::layersAllow(const Collider& a, const Collider& b) const {
+  int la = a.gameObject().layer(), lb = b.gameObject().layer();
+  if (!((layerMasks[la] >> lb) & 1u)) return false;
+  return ignored.empty() || !ignored.count(pairKey(a.serial_, b.serial_));
+}
+
+bool PhysicsWorldImpl::jointBlocks(b2Body* a, b2Body* b) {
+  for (b2JointEdge* je = a->GetJointList(); je; je = je->next)
+    if (je->other == b)
+      if (Joint* j = jointOf(je->joint); j && !j->enableCollision()) return true;
+  return false;
+}
+
+bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+  Collider* a = colliderOf(fa);
+  Collider* b = colliderOf(fb);
+  if (!a || !b || a == b) return false;
+  if (jointBlocks(fa->GetBody(), fb->GetBody())) return false;
+  // A pair in contact keeps its contacts until the shapes part, whatever the filter says now.
+  if (pairs.count(pairKey(a->serial_, b->serial_))) return true;
+  return layersAllow(*a, *b);
+}
+
+void PhysicsWorldImpl::refilter(Collider& c) {
+  for (b2Fixture* f : c.fixtures_) f->Refilter();
+  for (b2Fixture* f : c.fixtures_)
+    for (b2ContactEdge* ce = f->GetBody()->GetContactList(); ce; ce = ce->next) {
+      b2Contact* k = ce->contact;
+      b2Fixture* o = k->GetFixtureA() == f ? k->GetFixtureB() : (k->GetFixtureB() == f ? k->GetFixtureA() : nullptr);
+      if (!o) continue;
+      Collider* oc = colliderOf(o);
+      if (!oc) continue;
+      reconsider(k);
+      auto it = pairs.find(pairKey(c.serial_, oc->serial_));
+      if (it == pairs.end()) continue;
+      bool nb = !layersAllow(c, *oc);
+      if (nb != it->second.blocked) {
+        it->second.blocked = nb;
+        blockedCount += nb ? 1 : -1;
+      }
+    }
+}
+
+void PhysicsWorldImpl::refilterBodies(b2Body* a, b2Body* b) {
+  if (!a || !b) return;
+  for (b2Fixture* f = a->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  if (a->GetFixtureList() == nullptr)
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  if (!lateRejects.empty())
+    for (b2ContactEdge* ce = a->GetContactList(); ce; ce = ce->next)
+      if (ce->other == b) reconsider(ce->contact);
+}
+
+// ---- contact recording ----
+
+Vec2 PhysicsWorldImpl::velocityOf(const Collider* c) const {
+  if (!c || !c->body_) return {};
+  return vec(c->body_->GetLinearVelocity());
+}
+
+void PhysicsWorldImpl::BeginContact(b2Contact* c) {
+  Collider* a = colliderOf(c->GetFixtureA());
+  Collider* b = colliderOf(c->GetFixtureB());
+  if (!a || !b) return;
+  if (!pairs.count(pairKey(a->serial_, b->serial_)) &&
+      (jointBlocks(c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody()) || !layersAllow(*a, *b))) {
+    // Made before its pair was switched off and only now touching: not a contact. PreSolve keeps
+    // it from pushing until it parts or its pair is allowed again.
+    lateRejects.insert(c);
+    return;
+  }
+  beginPair(c);
+}
+
+void PhysicsWorldImpl::beginPair(b2Contact* c) {
+  b2Fixture* fa = c->GetFixtureA();
+  b2Fixture* fb = c->GetFixtureB();
+  Collider* a = colliderOf(fa);
+  Collider* b = colliderOf(fb);
+  uint64_t key = pairKey(a->serial_, b->serial_);
+  auto it = pairs.find(key);
+  if (it == pairs.end()) {
+    bool aLo = a->serial_ < b->serial_;
+    Collider* lo = aLo ? a : b;
+    Collider* hi = aLo ? b : a;
+    Pair p;
+    p.lo = lo;
+    p.hi = hi;
+    p.serial = ++pairSerial;
+    p.beganStep = step;
+    p.trigger = fa->IsSensor() || fb->IsSensor();
+    it = pairs.emplace(key, std::move(p)).first;
+    events.push_back({EventKind::Begin, it->second.trigger, key, it->second.serial, lo, hi,
+                      velocityOf(hi) - velocityOf(lo)});
+  }
+  it->second.contacts.push_back(c);
+}
+
+void PhysicsWorldImpl::reconsider(b2Contact* c) {
+  if (lateRejects.empty() || !lateRejects.count(c)) return;
+  Collider* a = colliderOf(c->GetFixtureA());
+  Collider* b = colliderOf(c->GetFixtureB());
+  if (!a || !b || jointBlocks(c->GetFixtureA()->GetBody(), c->GetFixtureB()->GetBody()) || !layersAllow(*a, *b))
+    return;
+  lateRejects.erase(c);
+  if (c->IsTouching()) beginPair(c);
+}
+
+void PhysicsWorldImpl::EndContact(b2Contact* c) {
+  if (!lateRejects.empty() && lateRejects.erase(c)) return;
+  Collider* a = colliderOf(c->GetFixtureA());
+  Collider* b = colliderOf(c->GetFixtureB());
+  if (!a || !b) return;
+  uint64_t key = pairKey(a->serial_, b->serial_);
+  auto it = pairs.find(key);
+  if (it == pairs.end()) return;
+  auto& list = it->second.contacts;
+  list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  if (!list.empty()) return;
+  Pair& p = it->second;
+  Collider* lo = a->serial_ < b->serial_ ? a : b;
+  Collider* hi = lo == a ? b : a;
+  events.push_back({EventKind::End, p.trigger, key, p.serial, p.lo, p.hi, velocityOf(hi) - velocityOf(lo)});
+  if (p.blocked) --blockedCount;
+  pairs.erase(it);
+}
+
+void PhysicsWorldImpl::PreSolve(b2Contact* c, const b2Manifold*) {
+  if (blockedCount == 0 && lateRejects.empty()) return;
+  if (lateRejects.count(c)) {
+    c->SetEnabled(false);
+    return;
+  }
+  if (blockedCount == 0) return;
+  Collider* a = colliderOf(c->GetFixtureA());
+  Collider* b = colliderOf(c->GetFixtureB());
+  if (!a || !b) return;
+  auto it = pairs.find(pairKey(a->serial_, b->serial_));
+  if (it != pairs.end() && it->second.blocked) c->SetEnabled(false);
+}
+
+void PhysicsWorldImpl::SayGoodbye(b2Joint* j) {
+  if (Joint* jc = jointOf(j)) jc->joint_ = nullptr;
+}
+
+void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) {
+  if (Collider* c = colliderOf(f)) std::erase(c->fixtures_, f);
+}
+
+// ---- registries ----
+
+b2Body* PhysicsWorldImpl::acquireStatic(GameObject& o) {
+  StaticBody& s = statics[&o];
+  if (!s.body) {
+    b2BodyDef d;
+    d.type = b2_staticBody;
+    Vec2 p = o.transform().position2();
+    d.position = finite(p) ? b2(p) : b2Vec2(0, 0);
+    d.angle = o.transform().rotation() * kDeg2Rad;
+    s.body = world.CreateBody(&d);
+  }
+  ++s.refs;
+  return s.body;
+}
+
+void PhysicsWorldImpl::releaseStatic(GameObject& o) {
+  auto it = statics.find(&o);
+  if (it == statics.end()) return;
+  if (--it->second.refs > 0) return;
+  world.DestroyBody(it->second.body);
+  statics.erase(it);
+}
+
+void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
+  bodies.push_back(&rb);
+  bodyOrderDirty = true;
+}
+void PhysicsWorldImpl::removeBody(Rigidbody2D& rb) {
+  std::erase(bodies, &rb);
+  bodyOrderDirty = true;
+}
+void PhysicsWorldImpl::addCollider(Collider& c) { colliders.push_back(&c); }
+void PhysicsWorldImpl::removeCollider(Collider& c) {
+  auto it = std::find(colliders.begin(), colliders.end(), &c);
+  if (it != colliders.end()) colliders.erase(it);
+}
+void PhysicsWorldImpl::removeJoint(Joint& j) { std::erase(joints, &j); }
+
+void PhysicsWorldImpl::markDirty(GameObject& o) {
+  if (dirtyIds.insert(o.instanceId()).second) dirty.emplace_back(&o);
+}
+
+void PhysicsWorldImpl::movedHook(GameObject& o) {
+  if (auto* w = o.scene().findService<PhysicsWorld>()) w->impl().markDirty(o);
+}
+
+// ---- the step ----
+
+void PhysicsWorldImpl::buildPendingJoints() {
+  for (size_t i = 0; i < joints.size(); ++i)
+    if (!joints[i]->joint_ && !joints[i]->broken_) joints[i]->tryBuild();
+}
+
+void PhysicsWorldImpl::applyDirty() {
+  if (dirty.empty()) return;
+  auto list = std::move(dirty);
+  dirty.clear();
+  dirtyIds.clear();
+  for (auto& r : list) {
+    GameObject* o = r.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    auto st = statics.find(o);
+    if (st != statics.end()) {
+      Vec2 p = o->transform().position2();
+      float deg = o->transform().rotation();
+      if (finite(p) && finite(deg)) st->second.body->SetTransform(b2(p), deg * kDeg2Rad);
+    }
+    for (size_t i = 0; i < o->components().size(); ++i) {
+      Component* c = o->components()[i].get();
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(c)) {
+        if (rb->body_) rb->pullTransform();
+      } else if (auto* col = dynamic_cast<Collider*>(c)) {
+        if (col->body_) col->transformChanged();
+      }
+    }
+  }
+}
+
+void PhysicsWorldImpl::scanLayers() {
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    Collider* c = colliders[i];
+    int l = c->gameObject().layer();
+    if (l != c->cachedLayer_) {
+      c->cachedLayer_ = l;
+      refilter(*c);
+    }
+  }
+}
+
+void PhysicsWorldImpl::applyMoves() {
+  for (auto& r : pendingMoves) {
+    Rigidbody2D* rb = r.get();
+    if (!rb || !rb->body_) continue;
+    b2Vec2 p = rb->movePos_ ? b2(*rb->movePos_) : rb->body_->GetPosition();
+    float a = rb->body_->GetAngle();
+    if (rb->moveRot_) {
+      float cur = a * kRad2Deg;
+      a = (cur + mathf::deltaAngle(cur, *rb->moveRot_)) * kDeg2Rad;
+    }
+    rb->movePos_.reset();
+    rb->moveRot_.reset();
+    rb->body_->SetTransform(p, a);
+    rb->body_->SetAwake(true);
+    rb->transform().setWorldPose(vec(p), a * kRad2Deg, false);
+  }
+  pendingMoves.clear();
+  // Box2D's integrator keeps velocities half a step behind positions: a body starting from rest
+  // gets half of its weight for its first step, so constant forces give x = a t^2 / 2 exactly.
+  for (auto& r : halfKicks) {
+    Rigidbody2D* rb = r.get();
+    if (!rb || !rb->body_ || rb->body_->GetType() != b2_dynamicBody || !rb->body_->IsAwake() ||
+        !rb->body_->IsEnabled())
+      continue;
+    b2Vec2 g = world.GetGravity();
+    float k = -0.5f * rb->body_->GetMass() * rb->body_->GetGravityScale();
+    rb->body_->ApplyForceToCenter(b2Vec2(k * g.x, k * g.y), false);
+  }
+  halfKicks.clear();
+}
+
+void PhysicsWorldImpl::applyEffectors() {
+  std::vector<b2Body*> seen;
+  for (size_t i = 0; i < effectors.size(); ++i) {
+    Effector2D* e = effectors[i];
+    if (!e->isActiveAndEnabled() || e->forceMagnitude_ == 0) continue;
+    uint32_t mask = e->colliderMask();
+    seen.clear();
+    for (auto& cu : e->gameObject().components()) {
+      auto* c = dynamic_cast<Collider*>(cu.get());
+      if (!c || !c->isTrigger() || c->fixtures_.empty()) continue;
+      for (b2Fixture* f : c->fixtures_)
+        for (b2ContactEdge* ce = f->GetBody()->GetContactList(); ce; ce = ce->next) {
+          b2Contact* k = ce->contact;
+          if (!k->IsTouching()) continue;
+          b2Fixture* o = k->GetFixtureA() == f ? k->GetFixtureB() : (k->GetFixtureB() == f ? k->GetFixtureA() : nullptr);
+          if (!o) continue;
+          Collider* oc = colliderOf(o);
+          if (!oc || !((mask >> oc->gameObject().layer()) & 1u)) continue;
+          b2Body* ob = o->GetBody();
+          if (ob == f->GetBody() || ob->GetType() != b2_dynamicBody) continue;
+          if (std::find(seen.begin(), seen.end(), ob) != seen.end()) continue;
+          seen.push_back(ob);
+          Vec2 force = e->forceAt(vec(ob->GetWorldCenter()));
+          if (force.x != 0 || force.y != 0) ob->ApplyForceToCenter(b2(force), true);
+        }
+    }
+  }
+}
+
+void PhysicsWorldImpl::sortBodies() {
+  bool need = bodyOrderDirty;
+  for (size_t i = 0; i < bodies.size() && !need; ++i)
+    if (bodies[i]->gameObject().parent() != bodies[i]->cachedParent_) need = true;
+  if (!need) return;
+  for (Rigidbody2D* rb : bodies) {
+    rb->cachedParent_ = rb->gameObject().parent();
+    rb->depth_ = 0;
+    rb->parentBody_ = nullptr;
+    for (GameObject* p = rb->cachedParent_; p; p = p->parent()) {
+      ++rb->depth_;
+      if (!rb->parentBody_)
+        if (auto* prb = p->getComponent<Rigidbody2D>(); prb && prb->body_) rb->parentBody_ = prb;
+    }
+  }
+  std::stable_sort(bodies.begin(), bodies.end(), [](Rigidbody2D* a, Rigidbody2D* b) { return a->depth_ < b->depth_; });
+  bodyOrderDirty = false;
+}
+
+void PhysicsWorldImpl::writeBack() {
+  for (Rigidbody2D* rb : bodies) {
+    b2Body* b = rb->body_;
+    if (!b || !b->IsEnabled()) continue;
+    bool parentMoved = rb->parentBody_ && rb->parentBody_->writeStamp_ == step;
+    if (!parentMoved && (b->GetType() == b2_staticBody || !b->IsAwake())) continue;
+    const b2Vec2& p = b->GetPosition();
+    float a = b->GetAngle();
+    if (!parentMoved && p.x == rb->lastX_ && p.y == rb->lastY_ && a == rb->lastAngle_) continue;
+    rb->lastX_ = p.x;
+    rb->lastY_ = p.y;
+    rb->lastAngle_ = a;
+    rb->writeStamp_ = step;
+    rb->velocity_ = vec(b->GetLinearVelocity());
+    rb->angularVelocity_ = b->GetAngularVelocity() * kRad2Deg;
+    rb->transform().setWorldPose({p.x, p.y}, a * kRad2Deg, false);
+  }
+}
+
+void PhysicsWorldImpl::checkBreaks() {
+  float inv = lastH > 0 ? 1.f / lastH : 0.f;
+  std::vector<Joint*> over;
+  for (Joint* j : joints) {
+    if (!j->joint_ || j->broken_) continue;
+    if (std::isinf(j->breakForce_) && std::isinf(j->breakTorque_)) continue;
+    b2Vec2 f = j->joint_->GetReactionForce(inv);
+    float t = j->joint_->GetReactionTorque(inv);
+    if (f.Length() > j->breakForce_ || std::fabs(t) > j->breakTorque_) over.push_back(j);
+  }
+  for (Joint* j : over) {
+    j->broken_ = true;
+    j->destroyJoint();
+    broken.emplace_back(j);
+  }
+}
+
+namespace {
+template <class Hook, class Call>
+void callHooks(GameObject& o, Hook TypeInfo::*member, Call&& call) {
+  std::vector<Ref<Component>> targets;
+  for (auto& c : o.components())
+    if (c->type().*member && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+  for (auto& r : targets)
+    if (Component* c = r.get())
+      if (c->isActiveAndEnabled()) call(*c, c->type().*member);
+}
+bool anyHook(GameObject& o, TypeInfo::CollisionHook TypeInfo::*member) {
+  for (auto& c : o.components())
+    if (c->type().*member && c->isActiveAndEnabled()) return true;
+  return false;
+}
+}  // namespace
+
+void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind kind, bool trigger, bool stay,
+                                   Vec2 relVel, const Pair* pair) {
+  GameObject* objs[2] = {&mine.gameObject(), nullptr};
+  if (Rigidbody2D* rb = mine.rb_; rb && &rb->gameObject() != objs[0]) objs[1] = &rb->gameObject();
+  if (trigger) {
+    if (!other) return;  // the other collider is gone: there is nothing to hand over
+    auto member = stay ? &TypeInfo::onTriggerStay
+                       : (kind == EventKind::Begin ? &TypeInfo::onTriggerEnter : &TypeInfo::onTriggerExit);
+    Ref<Collider> otherRef(other);
+    for (GameObject* o : objs)
+      if (o)
+        callHooks(*o, member, [&](Component& c, TypeInfo::TriggerHook h) {
+          if (Collider* oc = otherRef.get()) h(c, *oc);
+        });
+    return;
+  }
+  auto member = stay ? &TypeInfo::onContactStay
+                     : (kind == EventKind::Begin ? &TypeInfo::onContactBegin : &TypeInfo::onContactEnd);
+  if (!anyHook(*objs[0], member) && !(objs[1] && anyHook(*objs[1], member))) return;
+  Collision col;
+  col.collider = &mine;
+  col.otherCollider = other;
+  col.rigidbody = mine.rb_;
+  col.otherRigidbody = other ? other->rb_ : nullptr;
+  col.relativeVelocity = relVel;
+  if (pair && kind == EventKind::Begin)
+    for (b2Contact* k : pair->contacts) {
+      const b2Manifold* m = k->GetManifold();
+      if (m->pointCount == 0) continue;
+      b2WorldManifold wm;
+      k->GetWorldManifold(&wm);
+      bool mineIsA = colliderOf(k->GetFixtureA()) == &mine;
+      Vec2 n = vec(wm.normal);
+      for (int i = 0; i < m->pointCount; ++i) {
+        ContactPoint2D cp;
+        cp.point = vec(wm.points[i]);
+        cp.normal = mineIsA ? -n : n;  // Box2D's normal points from A to B
+        cp.normalImpulse = m->points[i].normalImpulse;
+        cp.tangentImpulse = m->points[i].tangentImpulse;
+        cp.separation = wm.separations[i];
+        cp.collider = &mine;
+        cp.otherCollider = other;
+        col.contacts.push_back(cp);
+      }
+    }
+  for (GameObject* o : objs)
+    if (o) callHooks(*o, member, [&](Component& c, TypeInfo::CollisionHook h) { h(c, col); });
+}
+
+void PhysicsWorldImpl::deliver(const Event& e) {
+  auto findPair = [&]() -> const Pair* {
+    if (e.kind != EventKind::Begin) return nullptr;
+    auto it = pairs.find(e.key);
+    return it != pairs.end() && it->second.serial == e.pairSerial ? &it->second : nullptr;
+  };
+  if (Collider* lo = e.lo.get()) deliverSide(*lo, e.hi.get(), e.kind, e.trigger, false, e.relVel, findPair());
+  // the first side's hooks may have changed anything: look everything up again
+  if (Collider* hi = e.hi.get()) deliverSide(*hi, e.lo.get(), e.kind, e.trigger, false, -e.relVel, findPair());
+}
+
+void PhysicsWorldImpl::dispatch() {
+  if (dispatching) return;
+  dispatching = true;
+  for (size_t i = 0; i < events.size(); ++i) {
+    Event e = events[i];  // hooks may add events (and grow the list) while this one is delivered
+    deliver(e);
+  }
+  events.clear();
+  std::vector<std::pair<uint64_t, uint64_t>> stays;
+  stays.reserve(pairs.size());
+  for (auto& [k, p] : pairs)
+    if (p.beganStep != step) stays.emplace_back(k, p.serial);
+  for (auto [k, serial] : stays) {
+    // Pairs are looked up again before each side: a hook may have ended them.
+    for (int side = 0; side < 2; ++side) {
+      auto it = pairs.find(k);
+      if (it == pairs.end() || it->second.serial != serial) break;
+      Pair& p = it->second;
+      Collider* lo = p.lo.get();
+      Collider* hi = p.hi.get();
+      if (!lo || !hi) break;
+      Vec2 rv = velocityOf(hi) - velocityOf(lo);
+      if (side == 0) deliverSide(*lo, hi, EventKind::Begin, p.trigger, true, rv, &p);
+      else deliverSide(*hi, lo, EventKind::Begin, p.trigger, true, -rv, &p);
+    }
+  }
+  auto br = std::move(broken);
+  broken.clear();
+  for (auto& r : br) {
+    Joint* j = r.get();
+    if (!j) continue;
+    callHooks(j->gameObject(), &TypeInfo::onJointBreak, [&](Component& c, TypeInfo::JointHook h) {
+      if (Joint* jj = r.get()) h(c, *jj);
+    });
+    if (Joint* jj = r.get()) scene.destroy(jj);
+  }
+  dispatching = false;
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<PhysicsWorldImpl>(*this, scene)) {
+  Transform::movedHook = &PhysicsWorldImpl::movedHook;
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Scene& PhysicsWorld::scene() const { return impl_->scene; }
+bool PhysicsWorld::locked() const { return impl_->world.IsLocked(); }
+long PhysicsWorld::stepCount() const { return impl_->step; }
+Vec2 PhysicsWorld::gravity() const { return vec(impl_->world.GetGravity()); }
+void PhysicsWorld::setGravity(Vec2 g) {
+  if (!finite(g)) {
+    Log::warn("Physics: gravity must be finite");
+    return;
+  }
+  impl_->world.SetGravity(b2(g));
+}
+
+void PhysicsWorld::syncTransforms() {
+  if (!impl_->world.IsLocked()) impl_->applyDirty();
+}
+
+void PhysicsWorld::beginFrame() {
+  auto& I = *impl_;
+  for (size_t i = 0; i < I.bodies.size(); ++i)
+    if (!(I.bodies[i]->s_ == I.bodies[i]->applied_)) I.bodies[i]->refresh();
+  for (size_t i = 0; i < I.colliders.size(); ++i) I.colliders[i]->refresh();
+  for (size_t i = 0; i < I.joints.size(); ++i) I.joints[i]->refresh();
+}
+
+void PhysicsWorld::physicsStep(float h) {
+  auto& I = *impl_;
+  if (!(h > 0)) return;
+  I.lastH = h;
+  ++I.step;
+  I.buildPendingJoints();
+  I.applyDirty();
+  I.scanLayers();
+  I.applyMoves();
+  I.applyEffectors();
+  I.stepping = true;
+  I.world.Step(h, 8, 3);
+  I.stepping = false;
+  I.sortBodies();
+  I.writeBack();
+  I.checkBreaks();
+  I.dispatch();
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return (impl_->layerMasks[a] >> b) & 1u;
+}
+
+void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    Log::warn("Physics: layer out of range in the collision matrix");
+    return;
+  }
+  if (collide && (a == kNoCollisionLayer || b == kNoCollisionLayer)) {
+    Log::warn("Physics: layer 31 collides with nothing");
+    return;
+  }
+  auto& I = *impl_;
+  uint32_t before = I.layerMasks[a];
+  if (collide) {
+    I.layerMasks[a] |= 1u << b;
+    I.layerMasks[b] |= 1u << a;
+  } else {
+    I.layerMasks[a] &= ~(1u << b);
+    I.layerMasks[b] &= ~(1u << a);
+  }
+  if (before == I.layerMasks[a] || !I.canChange("changing the layer matrix")) return;
+  for (size_t i = 0; i < I.colliders.size(); ++i) {
+    int l = I.colliders[i]->gameObject().layer();
+    if (l == a || l == b) I.refilter(*I.colliders[i]);
+  }
+}
+
+uint32_t PhysicsWorld::layerCollisionMask(int layer) const {
+  return layer < 0 || layer > 31 ? 0u : impl_->layerMasks[layer];
+}
+
+void PhysicsWorld::ignoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) return;
+  auto& I = *impl_;
+  if (!I.canChange("switching a collision pair")) return;
+  uint64_t key = pairKey(a.serial_, b.serial_);
+  if (ignore) {
+    if (!I.ignored.insert(key).second) return;
+    ++a.ignoreCount_;
+    ++b.ignoreCount_;
+  } else {
+    if (!I.ignored.erase(key)) return;
+    --a.ignoreCount_;
+    --b.ignoreCount_;
+  }
+  if (!a.fixtures_.empty()) I.refilter(a);
+  else if (!b.fixtures_.empty()) I.refilter(b);
+}
+
+bool PhysicsWorld::isIgnoringCollision(const Collider& a, const Collider& b) const {
+  return impl_->ignored.count(pairKey(a.serial_, b.serial_)) > 0;
+}
+
+// ---- queries ----
+
+std::vector<Collider*> PhysicsWorld::overlapPointAll(Vec2 p, uint32_t mask, bool triggers) {
+  std::vector<Collider*> out;
+  if (!finite(p)) {
+    Log::warn("Physics: point query at a point that is not finite");
+    return out;
+  }
+  syncTransforms();
+  b2AABB box;
+  box.lowerBound = b2Vec2(p.x - 1e-4f, p.y - 1e-4f);
+  box.upperBound = b2Vec2(p.x + 1e-4f, p.y + 1e-4f);
+  b2Vec2 bp = b2(p);
+  queryAABB(impl_->world, box, [&](b2Fixture* f) {
+    if (passes(f, mask, triggers) && f->TestPoint(bp)) out.push_back(colliderOf(f));
+    return true;
+  });
+  sortUnique(out);
+  return out;
+}
+
+namespace {
+std::vector<Collider*> overlapShape(b2World& w, const b2Shape& shape, uint32_t mask, bool triggers) {
+  std::vector<Collider*> out;
+  b2AABB box;
+  b2Transform id = identity();
+  shape.ComputeAABB(&box, id, 0);
+  queryAABB(w, box, [&](b2Fixture* f) {
+    if (passes(f, mask, triggers) &&
+        b2TestOverlap(&shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform()))
+      out.push_back(colliderOf(f));
+    return true;
+  });
+  sortUnique(out);
+  return out;
+}
+}  // namespace
+
+std::vector<Collider*> PhysicsWorld::overlapCircleAll(Vec2 center, float radius, uint32_t mask, bool triggers) {
+  if (!finite(center) || !finite(radius) || radius < 0) {
+    Log::warn("Physics: circle query with a bad centre or radius");
+    return {};
+  }
+  if (radius == 0) return overlapPointAll(center, mask, triggers);
+  syncTransforms();
+  b2CircleShape cs;
+  cs.m_p = b2(center);
+  cs.m_radius = radius;
+  return overlapShape(impl_->world, cs, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angle, uint32_t mask,
+                                                   bool triggers) {
+  float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+  if (!finite(center) || !finite(size) || !finite(angle) || !(hx > 0) || !(hy > 0)) {
+    Log::warn("Physics: box query with a bad centre, size or angle");
+    return {};
+  }
+  syncTransforms();
+  b2PolygonShape ps;
+  ps.SetAsBox(hx, hy, b2(center), angle * kDeg2Rad);
+  return overlapShape(impl_->world, ps, mask, triggers);
+}
+
+std::vector<Collider*> PhysicsWorld::overlapCollider(const Collider& c, const ContactFilter2D& filter) {
+  std::vector<Collider*> out;
+  syncTransforms();
+  for (b2Fixture* f : c.fixtures_) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, xf, 0);
+    queryAABB(impl_->world, box, [&](b2Fixture* g) {
+      Collider* oc = colliderOf(g);
+      if (!oc || oc == &c || g->GetBody() == f->GetBody()) return true;
+      if (!filter.passes(oc->gameObject().layer(), g->IsSensor())) return true;
+      if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, xf, g->GetBody()->GetTransform())) out.push_back(oc);
+      return true;
+    });
+  }
+  sortUnique(out);
+  return out;
+}
+
+namespace {
+struct RayHitRaw {
+  Collider* collider;
+  float fraction;
+  b2Vec2 point, normal;
+};
+struct RayCollect : b2RayCastCallback {
+  uint32_t mask;
+  bool triggers, all;
+  std::vector<RayHitRaw> hits;
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    if (!passes(f, mask, triggers)) return -1.f;
+    hits.push_back({colliderOf(f), fraction, point, normal});
+    return all ? 1.f : fraction;
+  }
+};
+}  // namespace
+
+std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, float distance, uint32_t mask,
+                                                   bool triggers) {
+  std::vector<RaycastHit2D> out;
+  if (!finite(origin) || !finite(direction) || std::isnan(distance)) {
+    Log::warn("Physics: ray with a bad origin, direction or length");
+    return out;
+  }
+  float len = direction.length();
+  float L = std::min(distance, kMaxRayLength);
+  Vec2 end = len > 0 ? origin + direction * (L / len) : origin;
+  // Box2D aborts on a ray of no length: serve it as a point query.
+  if (!(L > 0) || !(len > 0) || (end.x == origin.x && end.y == origin.y)) {
+    for (Collider* c : overlapPointAll(origin, mask, triggers)) out.push_back({c, origin, {0, 0}, 0, 0});
+    return out;
+  }
+  syncTransforms();
+  RayCollect cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = true;
+  impl_->world.RayCast(&cb, b2(origin), b2(end));
+  std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHitRaw& a, const RayHitRaw& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->serial() < b.collider->serial();
+  });
+  float rayLen = Vec2::distance(origin, end);
+  for (auto& h : cb.hits) {
+    bool seen = false;
+    for (auto& o : out) seen = seen || o.collider == h.collider;
+    if (seen) continue;  // a collider of several pieces reports its nearest
+    float d = h.fraction * rayLen;
+    out.push_back({h.collider, vec(h.point), vec(h.normal), d, std::isinf(distance) ? h.fraction : d / distance});
+  }
+  return out;
+}
+
+RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask, bool triggers) {
+  if (!finite(origin) || !finite(direction) || std::isnan(distance)) {
+    Log::warn("Physics: ray with a bad origin, direction or length");
+    return {};
+  }
+  float len = direction.length();
+  float L = std::min(distance, kMaxRayLength);
+  Vec2 end = len > 0 ? origin + direction * (L / len) : origin;
+  if (!(L > 0) || !(len > 0) || (end.x == origin.x && end.y == origin.y)) {
+    auto all = overlapPointAll(origin, mask, triggers);
+    if (all.empty()) return {};
+    return {all.front(), origin, {0, 0}, 0, 0};
+  }
+  syncTransforms();
+  RayCollect cb;
+  cb.mask = mask;
+  cb.triggers = triggers;
+  cb.all = false;
+  impl_->world.RayCast(&cb, b2(origin), b2(end));
+  if (cb.hits.empty()) return {};
+  auto best = std::min_element(cb.hits.begin(), cb.hits.end(), [](const RayHitRaw& a, const RayHitRaw& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->serial() < b.collider->serial();
+  });
+  float d = best->fraction * Vec2::distance(origin, end);
+  return {best->collider, vec(best->point), vec(best->normal), d, std::isinf(distance) ? best->fraction : d / distance};
+}
+
+std::string PhysicsWorld::describeBodies() const {
+  int n[3] = {0, 0, 0}, awake = 0, disabled = 0;
+  for (Rigidbody2D* rb : impl_->bodies) {
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    ++n[b->GetType() == b2_dynamicBody ? 0 : (b->GetType() == b2_kinematicBody ? 1 : 2)];
+    if (!b->IsEnabled()) ++disabled;
+    else if (b->IsAwake() && b->GetType() != b2_staticBody) ++awake;
+  }
+  char buf[200];
+  std::snprintf(buf, sizeof buf,
+                "bodies %d: dynamic %d, kinematic %d, static %d; awake %d, disabled %d; collider-only static %d",
+                n[0] + n[1] + n[2], n[0], n[1], n[2], awake, disabled, int(impl_->statics.size()));
+  return buf;
+}
+
+}  // namespace eng
