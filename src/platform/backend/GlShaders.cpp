@@ -48,7 +48,8 @@ layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oEmission;
 
 float texelNoise(ivec2 p, float seed) {
-  uint h = uint(p.x) * 0x8da6b343u ^ uint(p.y) * 0xd8163841u ^ uint(seed) * 0xcb1ab31fu;
+  uint s = uint(floor(max(seed, 0.0) + 0.5));
+  uint h = uint(p.x) * 0x8da6b343u ^ uint(p.y) * 0xd8163841u ^ s * 0xcb1ab31fu;
   h ^= h >> 13u;
   h *= 0x5bd1e995u;
   h ^= h >> 15u;
@@ -56,8 +57,8 @@ float texelNoise(ivec2 p, float seed) {
 }
 vec3 heatRamp(float t) {
   vec3 h = mix(vec3(0.60, 0.05, 0.0), vec3(1.0, 0.42, 0.05), smoothstep(0.0, 0.4, t));
-  h = mix(h, vec3(1.0, 0.80, 0.35), smoothstep(0.35, 0.75, t));
-  return mix(h, vec3(1.0, 0.98, 0.90), smoothstep(0.7, 1.0, t));
+  h = mix(h, vec3(1.0, 0.80, 0.35), smoothstep(0.45, 0.85, t));
+  return mix(h, vec3(1.0, 0.98, 0.90), smoothstep(0.8, 1.0, t));
 }
 ivec2 texelOf(vec2 uv, ivec2 size) { return clamp(ivec2(floor(uv * vec2(size))), ivec2(0), size - 1); }
 
@@ -92,14 +93,14 @@ void main() {
     c.rgb = mix(c.rgb, charCol, blot * 0.97);
     float fr = clamp(vFx.y, 0.0, 1.0);
     float lum = dot(c.rgb, vec3(0.299, 0.587, 0.114));
-    float fl = 0.70 + 0.30 * lum;
-    vec3 frost = vec3(0.80, 0.90, 1.0) * fl + vec3(0.06 * n);
-    c.rgb = mix(c.rgb, frost, fr * 0.72);
+    vec3 frost = mix(vec3(0.62, 0.78, 0.95), vec3(0.92, 0.97, 1.0), lum) + vec3(0.05 * n);
+    c.rgb *= mix(vec3(1.0), vec3(0.85, 0.93, 1.05), fr);
+    c.rgb = mix(c.rgb, frost, fr * 0.85);
     if (fr > 0.25 && n > 0.94) c.rgb = mix(c.rgb, vec3(1.0), fr * 0.6);
     float I = clamp(vFx.x, 0.0, 3.0);
     vec3 heat = heatRamp(clamp(I / 3.0, 0.0, 1.0) * melt);
-    float amount = clamp(I * 0.55, 0.0, 1.0) * melt;
-    c.rgb = c.rgb * (1.0 - amount * 0.6) + heat * amount;
+    float amount = clamp(I * 0.5, 0.0, 0.9) * melt;
+    c.rgb = c.rgb * (1.0 - amount * 0.5) + heat * amount;
     emission = heat * amount;
   } else if (uShader == 2) {
     float n = texelNoise(texel, 7.0);
@@ -164,9 +165,9 @@ layout(location = 0) out vec4 oColor;
 layout(location = 1) out vec4 oEmission;
 void main() {
   float t = clamp(vUV.y, 0.0, 1.0);
-  vec3 horizon = vec3(0.80, 0.90, 0.97);
-  vec3 mid = vec3(0.55, 0.76, 0.94);
-  vec3 top = vec3(0.33, 0.57, 0.88);
+  vec3 horizon = vec3(0.82, 0.91, 0.97);
+  vec3 mid = vec3(0.52, 0.74, 0.93);
+  vec3 top = vec3(0.30, 0.52, 0.85);
   vec3 c = t < 0.45 ? mix(horizon, mid, smoothstep(0.0, 0.45, t)) : mix(mid, top, smoothstep(0.45, 1.0, t));
   oColor = vec4(c, 1.0);
   oEmission = vec4(0.0, 0.0, 0.0, 1.0);
@@ -208,7 +209,7 @@ void main() {
     vec3 e = texture(uEmission, vUV).rgb;
     c = c * L + e * clamp(vec3(1.0) - L, 0.0, 1.0);
   }
-  if (uBloom > 0.0) c += texture(uBloomTex, vUV).rgb * uBloom * 1.5;
+  if (uBloom > 0.0) c += texture(uBloomTex, vUV).rgb * uBloom;
   if (uVignette > 0.0) {
     vec2 d = (vUV - 0.5) * vec2(uAspect, 1.0);
     float r = length(d) / length(vec2(uAspect, 1.0) * 0.5);

@@ -9,9 +9,11 @@
 
 namespace eng::shading {
 
-/// A repeatable pseudo-random value in 0..1 for one texel and seed (pixel-sized patterns).
+/// A repeatable pseudo-random value in 0..1 for one texel and seed (pixel-sized patterns). The
+/// seed is rounded: an interpolated 345 may arrive as 344.99997.
 inline float texelNoise(int x, int y, float seed) {
-  uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ uint32_t(seed) * 0xcb1ab31fu;
+  uint32_t s = uint32_t(std::floor(std::max(seed, 0.f) + 0.5f));
+  uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ s * 0xcb1ab31fu;
   h ^= h >> 13;
   h *= 0x5bd1e995u;
   h ^= h >> 15;
@@ -27,8 +29,8 @@ inline float mixf(float a, float b, float t) { return a + (b - a) * t; }
 /// Heat colour from dull red through orange to white for t in 0..1.
 inline Color heatRamp(float t) {
   Color h = Color::lerp({0.60f, 0.05f, 0.0f}, {1.0f, 0.42f, 0.05f}, smooth(0.0f, 0.4f, t));
-  h = Color::lerp(h, {1.0f, 0.80f, 0.35f}, smooth(0.35f, 0.75f, t));
-  return Color::lerp(h, {1.0f, 0.98f, 0.90f}, smooth(0.7f, 1.0f, t));
+  h = Color::lerp(h, {1.0f, 0.80f, 0.35f}, smooth(0.45f, 0.85f, t));
+  return Color::lerp(h, {1.0f, 0.98f, 0.90f}, smooth(0.8f, 1.0f, t));
 }
 
 struct Fragment {
@@ -55,9 +57,10 @@ inline Fragment shade(ShaderKind kind, Color tex, Color vcol, const float* fx, c
       // frost: bluish white, a few glinting texels
       float fr = mathf::clamp01(fx[1]);
       float lum = c.r * 0.299f + c.g * 0.587f + c.b * 0.114f;
-      float fl = 0.70f + 0.30f * lum;
-      Color frost{0.80f * fl + 0.06f * n, 0.90f * fl + 0.06f * n, 1.0f * fl + 0.06f * n};
-      k = fr * 0.72f;
+      Color frost{mixf(0.62f, 0.92f, lum) + 0.05f * n, mixf(0.78f, 0.97f, lum) + 0.05f * n,
+                  mixf(0.95f, 1.0f, lum) + 0.05f * n};
+      c = {c.r * mixf(1.f, 0.85f, fr), c.g * mixf(1.f, 0.93f, fr), c.b * mixf(1.f, 1.05f, fr), c.a};
+      k = fr * 0.85f;
       c = {mixf(c.r, frost.r, k), mixf(c.g, frost.g, k), mixf(c.b, frost.b, k), c.a};
       if (fr > 0.25f && n > 0.94f) {
         k = fr * 0.6f;
@@ -66,9 +69,9 @@ inline Fragment shade(ShaderKind kind, Color tex, Color vcol, const float* fx, c
       // glow: heat colour added where the glow map allows
       float I = std::clamp(fx[0], 0.f, 3.f);
       Color heat = heatRamp(mathf::clamp01(I / 3.f) * melt);
-      float amount = mathf::clamp01(I * 0.55f) * melt;
-      c = {c.r * (1.f - amount * 0.6f) + heat.r * amount, c.g * (1.f - amount * 0.6f) + heat.g * amount,
-           c.b * (1.f - amount * 0.6f) + heat.b * amount, c.a};
+      float amount = std::clamp(I * 0.5f, 0.f, 0.9f) * melt;
+      c = {c.r * (1.f - amount * 0.5f) + heat.r * amount, c.g * (1.f - amount * 0.5f) + heat.g * amount,
+           c.b * (1.f - amount * 0.5f) + heat.b * amount, c.a};
       f.emission = {heat.r * amount * c.a, heat.g * amount * c.a, heat.b * amount * c.a, c.a};
       break;
     }
