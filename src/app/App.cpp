@@ -11,6 +11,9 @@
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
 #include "platform/io/DataFolder.h"
+#include "platform/io/Files.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/io/LogFile.h"
 #include "platform/time/Scheduler.h"
 
@@ -83,6 +86,24 @@ App::~App() {
 
 bool App::hasWindow() const { return window_ && window_->isOpen(); }
 
+namespace {
+// The material list is an exchange format (mod files store indices into it): its order is fixed.
+void loadPhysicsMaterials() {
+  std::string file = eng::assetsDir() + "/materials/physics_materials.json";
+  auto text = eng::readTextFile(file, 1 << 20);
+  std::optional<eng::Json> j;
+  if (text.ok()) j = eng::parseJson(text.value());
+  if (!j) {
+    eng::Log::error("Physics materials not loaded: " + file);
+    return;
+  }
+  std::vector<std::string> problems;
+  int n = eng::PhysicsMaterials::load(*j, &problems);
+  for (auto& p : problems) eng::Log::warn("Physics material: " + p);
+  eng::Log::info("Physics materials loaded: " + std::to_string(n));
+}
+}  // namespace
+
 void App::startUp() {
   if (opt_.dataDir.empty() && !opt_.headless) {
     if (char* pref = SDL_GetPrefPath("sandbox", "Sandbox")) {
@@ -110,6 +131,7 @@ void App::startUp() {
     }
   }
   if (!opt_.headless && !eng::AudioDevice::open()) eng::Log::warn("No sound device: playing silently");
+  loadPhysicsMaterials();
   int n = eng::Templates::loadDir(scene_, eng::assetsDir() + "/templates");
   eng::Log::info("Templates loaded: " + std::to_string(n));
   registerScenes();

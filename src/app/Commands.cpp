@@ -7,6 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectJson.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 
 namespace app {
@@ -143,6 +144,9 @@ void registerCoreCommands(App& app) {
     f << text;
     if (!f) Console::fail("dump: cannot write " + file);
     return std::string();
+  });
+  Console::add("bodies", "counts the physics bodies by type, and the awake ones", [&app](const Console::Args&) {
+    return app.scene().service<eng::PhysicsWorld>().describeBodies();
   });
   Console::add("templates", "lists the templates", [](const Console::Args&) {
     std::string s;
