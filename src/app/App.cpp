@@ -6,7 +6,12 @@
 #include <filesystem>
 
 #include "platform/assets/Templates.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioService.h"
 #include "platform/backend/AlAudio.h"
+#include "platform/backend/SdlInput.h"
+#include "platform/input/Input.h"
+#include "platform/render/RenderService.h"
 #include "platform/backend/Window.h"
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
@@ -130,6 +135,13 @@ void App::startUp() {
       opt_.headless = true;
     }
   }
+  // Every service exists from the start, so each runs its phase of the loop in every scene.
+  scene_.service<eng::InputService>();
+  scene_.service<eng::PhysicsWorld>();
+  scene_.service<eng::AnimatorService>();
+  scene_.service<eng::AudioService>();
+  scene_.service<eng::RenderService>();
+  if (window_) eng::backend::SdlInput::attach(*window_);
   if (!opt_.headless && !eng::AudioDevice::open()) eng::Log::warn("No sound device: playing silently");
   loadPhysicsMaterials();
   int n = eng::Templates::loadDir(scene_, eng::assetsDir() + "/templates");
