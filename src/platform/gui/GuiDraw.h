@@ -19,6 +19,8 @@ class GuiService;
 /// controls of at least minTarget pixels.
 struct GuiTheme {
   Color panel{0.09f, 0.10f, 0.12f, 0.86f};
+  /// Lists that open over other controls (drop-downs) are nearly opaque.
+  Color popup{0.11f, 0.12f, 0.14f, 0.98f};
   Color frame{0.18f, 0.19f, 0.22f, 0.92f};
   Color frameHover{0.24f, 0.25f, 0.29f, 0.95f};
   Color framePressed{0.30f, 0.22f, 0.14f, 0.98f};

@@ -189,7 +189,8 @@ void GuiService::layout() {
     layout::layoutTree(rectOf(c->gameObject()));
   }
   std::erase_if(scrollRects_, [](const Ref<ScrollRect>& r) { return !r.get(); });
-  for (auto& r : scrollRects_)
+  auto rects = scrollRects_;  // listeners may enable more views meanwhile
+  for (auto& r : rects)
     if (ScrollRect* s = r.get(); s && s->isActiveAndEnabled()) s->clampContent();
 }
 
@@ -651,7 +652,7 @@ void collectHidden(GameObject& o, std::set<const Graphic*>& hidden) {
 
 void drawDropdownList(DrawContext& cx, Dropdown& d) {
   auto l = d.listLayout();
-  GuiDrawCmd panel = shape(GuiDrawCmd::Kind::Rect, quadOf(l.panel), cx.theme.panel, &d.gameObject());
+  GuiDrawCmd panel = shape(GuiDrawCmd::Kind::Rect, quadOf(l.panel), cx.theme.popup, &d.gameObject());
   panel.rounding = cx.theme.rounding;
   cx.out.push_back(panel);
   cx.out.push_back(shape(GuiDrawCmd::Kind::PushClip, quadOf(l.panel), {}, &d.gameObject()));
