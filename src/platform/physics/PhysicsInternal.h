@@ -72,6 +72,11 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
     Vec2 relVel;  // hi's body velocity minus lo's
   };
   std::vector<Event> events;
+  struct Solved {
+    b2Contact* contact;
+    b2ContactImpulse impulse;
+  };
+  std::vector<Solved> solved;  // this step's PostSolve reports, newest last
 
   // ---- registries ----
   std::vector<Rigidbody2D*> bodies;  // every Rigidbody2D with a b2Body, parents before children
@@ -102,6 +107,8 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
   void reconsider(b2Contact* c);
   void EndContact(b2Contact* c) override;
   void PreSolve(b2Contact* c, const b2Manifold* old) override;
+  /// Keeps the step's impulses: a landing caught by the time-of-impact pass has them only here.
+  void PostSolve(b2Contact* c, const b2ContactImpulse* impulse) override;
   void SayGoodbye(b2Joint* j) override;
   void SayGoodbye(b2Fixture* f) override;
 

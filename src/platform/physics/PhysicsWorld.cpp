@@ -228,6 +228,8 @@ void PhysicsWorldImpl::PreSolve(b2Contact* c, const b2Manifold*) {
   if (it != pairs.end() && it->second.blocked) c->SetEnabled(false);
 }
 
+void PhysicsWorldImpl::PostSolve(b2Contact* c, const b2ContactImpulse* impulse) { solved.push_back({c, *impulse}); }
+
 void PhysicsWorldImpl::SayGoodbye(b2Joint* j) {
   if (Joint* jc = jointOf(j)) jc->joint_ = nullptr;
 }
@@ -483,10 +485,19 @@ void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind ki
   col.rigidbody = mine.rb_;
   col.otherRigidbody = other ? other->rb_ : nullptr;
   col.relativeVelocity = relVel;
-  if (pair && kind == EventKind::Begin)
+  if (pair && (kind == EventKind::Begin || stay))
     for (b2Contact* k : pair->contacts) {
       const b2Manifold* m = k->GetManifold();
       if (m->pointCount == 0) continue;
+      // The manifold holds the impulses of the main solve; a contact that began in the
+      // time-of-impact pass has its impulses only in that pass's report.
+      const b2ContactImpulse* report = nullptr;
+      if (!stay)
+        for (size_t s = solved.size(); s-- > 0;)
+          if (solved[s].contact == k) {
+            report = &solved[s].impulse;
+            break;
+          }
       b2WorldManifold wm;
       k->GetWorldManifold(&wm);
       bool mineIsA = colliderOf(k->GetFixtureA()) == &mine;
@@ -495,8 +506,9 @@ void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind ki
         ContactPoint2D cp;
         cp.point = vec(wm.points[i]);
         cp.normal = mineIsA ? -n : n;  // Box2D's normal points from A to B
-        cp.normalImpulse = m->points[i].normalImpulse;
-        cp.tangentImpulse = m->points[i].tangentImpulse;
+        bool fromReport = report && i < report->count;
+        cp.normalImpulse = fromReport ? report->normalImpulses[i] : m->points[i].normalImpulse;
+        cp.tangentImpulse = fromReport ? report->tangentImpulses[i] : m->points[i].tangentImpulse;
         cp.separation = wm.separations[i];
         cp.collider = &mine;
         cp.otherCollider = other;
@@ -599,6 +611,7 @@ void PhysicsWorld::physicsStep(float h) {
   I.scanLayers();
   I.applyMoves();
   I.applyEffectors();
+  I.solved.clear();
   I.stepping = true;
   I.world.Step(h, 8, 3);
   I.stepping = false;
