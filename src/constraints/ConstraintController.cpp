@@ -1,0 +1,3 @@
+#include "constraints/ConstraintController.h"
+
+REGISTER_COMPONENT(ConstraintController)

@@ -1,0 +1,3 @@
+#include "humans/Effects.h"
+
+REGISTER_COMPONENT(Effects)

@@ -1,0 +1,3 @@
+#include "humans/HumanController.h"
+
+REGISTER_COMPONENT(HumanController)

@@ -1,0 +1,3 @@
+#include "humans/Wear.h"
+
+REGISTER_COMPONENT(Wear)

@@ -1,0 +1,3 @@
+#include "input/RigidBodyData.h"
+
+REGISTER_COMPONENT(RigidBodyData)

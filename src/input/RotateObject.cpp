@@ -1,0 +1,3 @@
+#include "input/RotateObject.h"
+
+REGISTER_COMPONENT(RotateObject)

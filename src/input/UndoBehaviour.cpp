@@ -1,0 +1,3 @@
+#include "input/UndoBehaviour.h"
+
+REGISTER_COMPONENT(UndoBehaviour)

@@ -1,0 +1,3 @@
+#include "saves/SettingsData.h"
+
+REGISTER_COMPONENT(SettingsData)

@@ -1,0 +1,139 @@
+#include "world/WorldCommands.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/core/Console.h"
+#include "platform/core/Scene.h"
+#include "world/AutoMass.h"
+#include "world/Breakable.h"
+#include "world/DecalManager.h"
+#include "world/GlobalSetting.h"
+#include "world/Properties.h"
+
+using eng::Console;
+
+namespace {
+
+bool toFloat(const std::string& s, float& out) {
+  char* end = nullptr;
+  out = std::strtof(s.c_str(), &end);
+  return !s.empty() && end && !*end;
+}
+
+std::string fmt(float v) {
+  std::ostringstream o;
+  o << v;
+  return o.str();
+}
+
+eng::GameObject* object(const Console::Args& a, const char* usage) {
+  eng::Scene* scene = eng::Scene::active();
+  eng::GameObject* o = scene && !a.empty() ? scene->find(a[0]) : nullptr;
+  if (!o) Console::fail(std::string(usage) + ": no object " + (a.empty() ? std::string() : a[0]));
+  return o;
+}
+
+template <class T>
+T* component(const Console::Args& a, const char* usage) {
+  eng::GameObject* o = object(a, usage);
+  if (!o) return nullptr;
+  T* c = o->getComponent<T>();
+  if (!c) Console::fail(std::string(usage) + ": " + a[0] + " has no " + T::staticType().name);
+  return c;
+}
+
+// NAME VALUE commands on Properties.
+void addPropertiesValue(const char* name, const char* help, void (*fn)(Properties&, float)) {
+  Console::add(name, help, [name, fn](const Console::Args& a) {
+    float v;
+    if (a.size() < 2 || !toFloat(a[1], v)) {
+      Console::fail(std::string(name) + " NAME VALUE");
+      return std::string();
+    }
+    if (auto* p = component<Properties>(a, name)) {
+      fn(*p, v);
+      return a[0] + " " + fmt(p->temperature) + " C";
+    }
+    return std::string();
+  });
+}
+
+// NAME commands on a component.
+template <class T>
+void addAction(const char* name, const char* help, void (*fn)(T&)) {
+  Console::add(name, help, [name, fn](const Console::Args& a) {
+    if (auto* c = component<T>(a, name)) fn(*c);
+    return std::string();
+  });
+}
+
+}  // namespace
+
+void registerWorldCommands() {
+  addPropertiesValue("heat", "NAME DEGREES: raises (or lowers) an object's temperature",
+                     [](Properties& p, float d) { p.temperature += d; });
+  addPropertiesValue("temperature", "NAME DEGREES: sets an object's temperature",
+                     [](Properties& p, float d) { p.temperature = d; });
+  addPropertiesValue("char", "NAME AMOUNT: chars an object's surface (0 to 1 in all)",
+                     [](Properties& p, float d) { p.Burn(d); });
+  addAction<Properties>("ignite", "NAME: sets an object on fire", [](Properties& p) { p.Ignite(); });
+  addAction<Properties>("extinguish", "NAME: puts out an object's fire", [](Properties& p) { p.Extinguish(); });
+  addAction<Properties>("freeze", "NAME: freezes an object in place", [](Properties& p) { p.Freeze(); });
+  addAction<Properties>("unfreeze", "NAME: lets a frozen object move", [](Properties& p) { p.Unfreeze(); });
+  addAction<Properties>("cleardecals", "NAME: fades out an object's decals", [](Properties& p) { p.ClearDecals(); });
+  addAction<Breakable>("break", "NAME: breaks a breakable object", [](Breakable& b) { b.Break(); });
+  addAction<Breakable>("makebreakable", "NAME: makes an object breakable again with full health",
+                       [](Breakable& b) { b.MakeBreakable(); });
+
+  Console::add("hit", "NAME DAMAGE: damages a breakable object", [](const Console::Args& a) {
+    float d;
+    if (a.size() < 2 || !toFloat(a[1], d)) {
+      Console::fail("hit NAME DAMAGE");
+      return std::string();
+    }
+    if (auto* b = component<Breakable>(a, "hit")) b->Hit(d);
+    return std::string();
+  });
+  Console::add("ambient", "[DEGREES]: shows or sets the ambient temperature", [](const Console::Args& a) {
+    float d;
+    if (!a.empty()) {
+      if (!toFloat(a[0], d)) {
+        Console::fail("ambient DEGREES");
+        return std::string();
+      }
+      GlobalSetting::envorimentTemperature = d;
+    }
+    return "ambient " + fmt(GlobalSetting::envorimentTemperature) + " C";
+  });
+  Console::add("mass", "NAME: recomputes an object's mass from its colliders", [](const Console::Args& a) {
+    if (auto* m = component<AutoMass>(a, "mass")) {
+      m->CalculateMass();
+      return a[0] + " mass " + fmt(m->mass);
+    }
+    return std::string();
+  });
+  Console::add("decal", "NAME SET X Y [SCALE]: paints a decal of a set on an object at a world point",
+               [](const Console::Args& a) {
+                 float set, x, y, s = 1;
+                 if (a.size() < 4 || !toFloat(a[1], set) || !toFloat(a[2], x) || !toFloat(a[3], y) ||
+                     (a.size() > 4 && !toFloat(a[4], s))) {
+                   Console::fail("decal NAME SET X Y [SCALE]");
+                   return std::string();
+                 }
+                 DecalManager* dm = GlobalSetting::decalManager.get();
+                 eng::GameObject* o = object(a, "decal");
+                 if (!dm) Console::fail("decal: the scene has no decal manager");
+                 if (!dm || !o) return std::string();
+                 if (!dm->AddDecal(o, int(set), {x, y}, {s, s, s}, eng::Color::white())) return std::string("no decal painted");
+                 return "decals in the world: " + std::to_string(dm->decalsList.size());
+               });
+  Console::add("killdecals", "destroys every decal of the world", [](const Console::Args&) {
+    if (DecalManager* dm = GlobalSetting::decalManager.get()) dm->KillDecals();
+    return std::string();
+  });
+}
+
+namespace {
+[[maybe_unused]] const bool registered = (registerWorldCommands(), true);
+}
