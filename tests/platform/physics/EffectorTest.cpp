@@ -1,0 +1,59 @@
+// Force areas: a directional area and a radial one, each working through a trigger on its object.
+#include "platform/physics/PhysicsTestUtil.h"
+
+using namespace eng;
+using namespace phystest;
+
+namespace {
+class EffectorTest : public PhysicsTest {
+ protected:
+  GameObject* area(Vec2 pos, Vec2 size) {
+    GameObject* g = scene.create("Area");
+    g->transform().setPosition(pos);
+    auto* c = g->addComponent<BoxCollider2D>();
+    c->setSize(size);
+    c->setTrigger(true);
+    return g;
+  }
+};
+}  // namespace
+
+TEST_F(EffectorTest, AreaPushesAlongItsAngleOnTheLayersItIsGiven) {
+  GameObject* zone = area({0, 0}, {10, 10});
+  zone->transform().setRotation(90);
+  auto* fx = zone->addComponent<AreaEffector2D>();
+  fx->setForceAngle(0);  // relative to the object: with it turned 90°, straight up
+  fx->setForceMagnitude(2 * 9.8f);
+  GameObject* lifted = ball("Lifted", {0, 0});
+  GameObject* ignored = ball("Ignored", {2, 0});
+  ignored->setLayer(6);
+  fx->setColliderMask(kAllLayers & ~(1u << 6));
+  engine.steps(50);
+  EXPECT_NEAR(body(lifted)->velocity().y, 9.8f * 0.99f, 0.3f) << "twice its weight up: g net upwards";
+  EXPECT_LT(body(ignored)->velocity().y, -9) << "masked out: it falls";
+  fx->setUseGlobalAngle(true);
+  fx->setForceMagnitude(0);
+  body(lifted)->setVelocity({0, 0});
+  engine.steps(5);
+  EXPECT_LT(body(lifted)->velocity().y, 0) << "magnitude set every step: now nothing holds it";
+}
+
+TEST_F(EffectorTest, PointEffectorPushesAwayFromItsCentre) {
+  Physics2D::setGravity({0, 0});
+  GameObject* blast = scene.create("Blast");
+  auto* c = blast->addComponent<CircleCollider2D>();
+  c->setRadius(3);
+  c->setTrigger(true);
+  auto* fx = blast->addComponent<PointEffector2D>();
+  fx->setForceMagnitude(50);
+  GameObject* right = ball("Right", {1, 0});
+  GameObject* below = ball("Below", {0, -1.5f});
+  GameObject* outside = ball("Outside", {6, 0});
+  engine.steps(5);
+  EXPECT_GT(body(right)->velocity().x, 1);
+  EXPECT_NEAR(body(right)->velocity().y, 0, 1e-4f);
+  EXPECT_LT(body(below)->velocity().y, -1);
+  EXPECT_EQ(body(outside)->velocity().x, 0);
+  // one force per body per step, whatever the distance: both got the same push
+  EXPECT_NEAR(body(right)->velocity().length(), body(below)->velocity().length(), 1e-3f);
+}
