@@ -8,11 +8,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/render/Texture.h"
+#include "platform/render/EnumFields.h"
 
 namespace eng {
 
 /// How a camera starts its picture: the built-in sky, a plain colour, or over what is there.
 enum class CameraClear { Sky, Color, None };
+ENG_NAMED_ENUM_FIELD(CameraClear, "Sky", "Color", "None")
 
 class Camera : public Component {
   COMPONENT(Camera, Component)

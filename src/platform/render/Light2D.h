@@ -3,12 +3,14 @@
 /// radius) or the global light whose colour x intensity lights everything. A scene with any light
 /// is drawn lit: the global light (white when there is none) plus every point light.
 #include "platform/core/Component.h"
+#include "platform/render/EnumFields.h"
 
 namespace eng {
 
 class Scene;
 
 enum class LightType { Point, Global };
+ENG_NAMED_ENUM_FIELD(LightType, "Point", "Global")
 
 class Light2D : public Component {
   COMPONENT(Light2D, Component)

@@ -10,10 +10,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/Sorting.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/EnumFields.h"
 
 namespace eng {
 
 enum class LineTextureMode { Stretch, Tile };
+ENG_NAMED_ENUM_FIELD(LineTextureMode, "Stretch", "Tile")
 
 class LineRenderer : public Component {
   COMPONENT(LineRenderer, Component)

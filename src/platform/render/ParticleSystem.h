@@ -19,6 +19,7 @@
 #include "platform/core/Component.h"
 #include "platform/render/Sorting.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/EnumFields.h"
 
 namespace eng {
 
@@ -119,6 +120,9 @@ enum class ParticleShape { Point, Circle, Cone, Box, Sprite };
 enum class SimulationSpace { Local, World };
 /// What happens to the object when a system that does not loop has finished.
 enum class StopAction { None, Disable, Destroy };
+ENG_NAMED_ENUM_FIELD(ParticleShape, "Point", "Circle", "Cone", "Box", "Sprite")
+ENG_NAMED_ENUM_FIELD(SimulationSpace, "Local", "World")
+ENG_NAMED_ENUM_FIELD(StopAction, "None", "Disable", "Destroy")
 
 class ParticleSystem : public Component {
   COMPONENT(ParticleSystem, Component)

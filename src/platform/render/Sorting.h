@@ -4,6 +4,7 @@
 /// then tree order. Everything below "UI" is lit and post-processed; "UI" is drawn on top, unlit.
 #include <string>
 #include <string_view>
+#include "platform/render/EnumFields.h"
 
 namespace eng {
 
@@ -33,5 +34,6 @@ class SortingLayers {
 
 /// Where a renderer shows relative to the sprite masks of its sorting group.
 enum class MaskInteraction { None, VisibleInsideMask, VisibleOutsideMask };
+ENG_NAMED_ENUM_FIELD(MaskInteraction, "None", "VisibleInsideMask", "VisibleOutsideMask")
 
 }  // namespace eng

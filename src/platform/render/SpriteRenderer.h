@@ -8,10 +8,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/Sorting.h"
 #include "platform/render/Sprite.h"
+#include "platform/render/EnumFields.h"
 
 namespace eng {
 
 enum class SpriteDrawMode { Simple, Tiled };
+ENG_NAMED_ENUM_FIELD(SpriteDrawMode, "Simple", "Tiled")
 
 class SpriteRenderer : public Component {
   COMPONENT(SpriteRenderer, Component)

@@ -223,3 +223,27 @@ TEST_F(DrawListTest, LinesParticlesLightsAndEffectsAreCollected) {
   EXPECT_FLOAT_EQ(l.bloom, 1);
   EXPECT_FLOAT_EQ(l.vignette, 0);
 }
+
+TEST_F(DrawListTest, LocalLinesMoveWithTheirObjectAndWorldLinesStay) {
+  auto* a = scene.create("Local")->addComponent<LineRenderer>();
+  a->useWorldSpace = false;
+  a->points = {{0, 0, 0}, {1, 0, 0}};
+  auto* b = scene.create("World")->addComponent<LineRenderer>();
+  b->points = {{0, 0, 0}, {1, 0, 0}};
+  for (auto* l : {a, b}) {
+    l->transform().setPosition(Vec2{2, 1});
+    l->transform().setRotation(90);
+  }
+  EXPECT_NEAR(a->worldPoint(1).x, 2, 1e-5f);
+  EXPECT_NEAR(a->worldPoint(1).y, 2, 1e-5f);
+  EXPECT_EQ(b->worldPoint(1), (Vec2{1, 0}));
+  DrawList l = build();
+  ASSERT_EQ(l.vertices.size(), 8u);
+  float ay = 0, by = 0;
+  for (int k = 0; k < 4; ++k) {
+    ay = std::max(ay, l.vertices[size_t(k)].y);
+    by = std::max(by, l.vertices[size_t(4 + k)].y);
+  }
+  EXPECT_NEAR(ay, 2, 1e-5f) << "the local line now runs up from (2, 1)";
+  EXPECT_NEAR(by, 0.025f, 1e-5f) << "the world line lies where its points say, half its width thick";
+}

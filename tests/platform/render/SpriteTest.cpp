@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ObjectJson.h"
 #include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTestUtil.h"
 
 using namespace eng;
@@ -132,4 +133,28 @@ TEST(SpriteAssets, EveryManifestPictureLoadsAtItsStatedSize) {
     EXPECT_FLOAT_EQ(s->pixelsPerUnit, e["ppu"].get<float>()) << name;
     EXPECT_EQ(s->pivot, (Vec2{e["pivot"][0].get<float>(), e["pivot"][1].get<float>()})) << name;
   }
+}
+
+TEST_F(SpriteRegistryTest, EnumFieldsTakeNumbersOrNames) {
+  auto j = parseJson(R"({"name": "Fx", "components": [
+      {"type": "SpriteRenderer", "drawMode": "Tiled", "maskInteraction": 1},
+      {"type": "ParticleSystem", "shape": "Sprite", "simulationSpace": 1, "stopAction": "Destroy"}],
+    "children": [{"name": "Odd", "components": [{"type": "ParticleSystem", "shape": "Hexagon", "stopAction": 7}]}]})");
+  GameObject* t = Templates::add(scene, "Fx", *j);
+  ASSERT_NE(t, nullptr);
+  auto* r = t->getComponent<SpriteRenderer>();
+  EXPECT_EQ(r->drawMode, SpriteDrawMode::Tiled);
+  EXPECT_EQ(r->maskInteraction, MaskInteraction::VisibleInsideMask);
+  auto* ps = t->getComponent<ParticleSystem>();
+  EXPECT_EQ(ps->shape, ParticleShape::Sprite);
+  EXPECT_EQ(ps->simulationSpace, SimulationSpace::World);
+  EXPECT_EQ(ps->stopAction, StopAction::Destroy);
+  EXPECT_EQ(dumpComponent(*ps)["shape"], 4) << "written as numbers";
+  auto* odd = t->children()[0]->getComponent<ParticleSystem>();
+  EXPECT_EQ(odd->shape, ParticleShape::Cone) << "an unknown name keeps the default";
+  EXPECT_EQ(odd->stopAction, StopAction::None) << "so does a number out of range";
+  std::string all;
+  for (auto& p : Templates::problems()) all += p + "\n";
+  EXPECT_NE(all.find("shape"), std::string::npos) << all;
+  EXPECT_NE(all.find("stopAction"), std::string::npos) << all;
 }
