@@ -2,7 +2,8 @@
 /// Pointer events of the interface. A component receives an event by implementing its handler
 /// interface (alongside eng::Component); the event goes to the first object from the touched one
 /// up through its parents that has an active, enabled component handling it.
-///   down     the finger came down over it;
+///   down     the finger came down over it (every Selectable takes it, so the control, not a
+///            scroll view around it, is the one pressed);
 ///   up       the finger that came down over it lifted (wherever it is);
 ///   click    it lifted over the same control it came down on, without a drag in between;
 ///   drag     beginDrag once the finger has moved dragThreshold pixels, drag on each move,
@@ -40,6 +41,12 @@ class IPointerClickHandler {
  public:
   virtual ~IPointerClickHandler() = default;
   virtual void onPointerClick(const PointerEventData& e) = 0;
+};
+/// Told at the press, on the object that would take a drag (a scroll view stops coasting).
+class IInitializePotentialDragHandler {
+ public:
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void onInitializePotentialDrag(const PointerEventData& e) = 0;
 };
 class IBeginDragHandler {
  public:

@@ -64,14 +64,14 @@ bool catchesPointer(const GameObject& o) {
   return false;
 }
 
-// Children of a mask, or of a scroll view's viewport, are seen only inside it.
-bool clipsChildren(const GameObject& o) {
+// Children of a mask, or of a scroll view's viewport (wherever the view names it), are seen
+// only inside it.
+using Viewports = std::set<const RectTransform*>;
+bool clipsChildren(const GameObject& o, const Viewports& viewports) {
   if (auto* m = o.getComponent<RectMask>(); m && m->enabled()) return true;
   if (auto* s = o.getComponent<ScrollRect>(); s && s->enabled() && !s->viewport.get()) return true;
-  if (GameObject* p = o.parent())
-    if (auto* s = p->getComponent<ScrollRect>(); s && s->enabled() && s->viewport.get() == o.getComponent<RectTransform>())
-      return true;
-  return false;
+  auto* rt = o.getComponent<RectTransform>();
+  return rt && viewports.count(rt);
 }
 
 bool isInside(const GameObject* o, const GameObject& root) {
@@ -141,6 +141,14 @@ std::vector<Canvas*> GuiService::rootCanvases() const {
     if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
     return a->sortingOrder < b->sortingOrder;
   });
+  return out;
+}
+
+std::set<const RectTransform*> GuiService::activeViewports() const {
+  std::set<const RectTransform*> out;
+  for (auto& r : scrollRects_)
+    if (ScrollRect* s = r.get(); s && s->isActiveAndEnabled())
+      if (RectTransform* v = s->viewport.get()) out.insert(v);
   return out;
 }
 
@@ -218,6 +226,7 @@ void GuiService::sceneUnloading() { pointers_.clear(); }
 
 GameObject* GuiService::raycastImpl(Vec2 screen, bool padded) const {
   auto canvases = rootCanvases();
+  Viewports viewports = activeViewports();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* c = *it;
     if (!c->receivesPointer) continue;
@@ -245,7 +254,7 @@ GameObject* GuiService::raycastImpl(Vec2 screen, bool padded) const {
               if (big.contains(screen)) best = &o;
             }
           }
-        if (clipsChildren(o) && !inside) return;
+        if (clipsChildren(o, viewports) && !inside) return;
       }
       for (size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
     };
@@ -319,6 +328,7 @@ void GuiService::press(Pointer& p, Vec2 pos, int id) {
   p.pressObj = down ? down : handlerObject<IPointerClickHandler>(hit);
   p.eligibleForClick = true;
   p.dragObj = handlerObject<IDragHandler>(hit);
+  if (auto* h = handlerOn<IInitializePotentialDragHandler>(p.dragObj.get())) h->onInitializePotentialDrag(e);
   if (Selectable* s = selectableFrom(hit)) {
     s->setPointerState(true, s->isHovered());
     p.pressedSel = s;
@@ -483,6 +493,7 @@ struct DrawContext {
   const GuiTheme& theme;
   const GuiService& gui;
   std::set<const Graphic*> hidden;
+  Viewports viewports;
   bool world = false;
 };
 
@@ -634,7 +645,7 @@ void drawNode(DrawContext& cx, GameObject& o) {
       }
     }
     drawThemedControl(cx, o, quad, px);
-    clip = clipsChildren(o);
+    clip = clipsChildren(o, cx.viewports);
     if (clip) cx.out.push_back(shape(GuiDrawCmd::Kind::PushClip, quad, {}, &o));
   }
   for (size_t i = 0; i < o.children().size(); ++i) drawNode(cx, *o.children()[i]);
@@ -674,7 +685,7 @@ void drawDropdownList(DrawContext& cx, Dropdown& d) {
 
 std::vector<GuiDrawCmd> GuiService::buildDrawList() {
   std::vector<GuiDrawCmd> out;
-  DrawContext cx{out, theme_, *this, {}, false};
+  DrawContext cx{out, theme_, *this, {}, activeViewports(), false};
   auto canvases = rootCanvases();
   for (Canvas* c : canvases) collectHidden(c->gameObject(), cx.hidden);
   for (Canvas* c : canvases) {

@@ -13,6 +13,7 @@
 /// service) tells the game's touch controller to leave it alone.
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ class GuiService : public SceneService {
   void move(Pointer& p, Vec2 pos, Vec2 delta, int fingerId);
   void release(Pointer& p, Vec2 pos, int fingerId, bool canceled);
   GameObject* raycastImpl(Vec2 screen, bool padded) const;
+  std::set<const RectTransform*> activeViewports() const;
 
   Scene& scene_;
   GuiTheme theme_;

@@ -105,7 +105,7 @@ void ScrollRect::scrollBy(Vec2 viewDelta) {
 
 bool ScrollRect::viewPoint(Vec2 screen, Vec2& local) const { return viewRect().screenPointToLocal(screen, local); }
 
-void ScrollRect::onPointerDown(const PointerEventData&) { velocity_ = {}; }
+void ScrollRect::onInitializePotentialDrag(const PointerEventData&) { velocity_ = {}; }
 
 void ScrollRect::onBeginDrag(const PointerEventData& e) {
   dragging_ = true;

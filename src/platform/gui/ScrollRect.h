@@ -9,7 +9,7 @@
 namespace eng {
 
 class ScrollRect : public Component,
-                   public IPointerDownHandler,
+                   public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
@@ -44,7 +44,7 @@ class ScrollRect : public Component,
   /// Coasting after a drag; the interface service calls it once per frame.
   void updateInertia(float dt);
 
-  void onPointerDown(const PointerEventData& e) override;
+  void onInitializePotentialDrag(const PointerEventData& e) override;
   void onBeginDrag(const PointerEventData& e) override;
   void onDrag(const PointerEventData& e) override;
   void onEndDrag(const PointerEventData& e) override;

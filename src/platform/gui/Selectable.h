@@ -8,7 +8,7 @@
 
 namespace eng {
 
-class Selectable : public Component {
+class Selectable : public Component, public IPointerDownHandler {
   COMPONENT(Selectable, Component)
  public:
   Selectable() = default;
@@ -30,6 +30,8 @@ class Selectable : public Component {
   /// Set by the event system.
   bool isPressed() const { return pressed_; }
   bool isHovered() const { return hovered_; }
+  /// The press itself; the pressed look is kept by the event system.
+  void onPointerDown(const PointerEventData&) override {}
   void setPointerState(bool pressed, bool hovered) {
     pressed_ = pressed;
     hovered_ = hovered;

@@ -9,7 +9,7 @@ namespace eng {
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
+class Slider : public Selectable, public IDragHandler {
   COMPONENT(Slider, Selectable)
  public:
   float minValue = 0, maxValue = 1;

@@ -183,6 +183,32 @@ TEST_F(GuiEventTest, DraggingAButtonInAScrollViewScrollsInsteadOfClicking) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(GuiEventTest, AViewportNamedByAScrollViewClipsWhereverItIs) {
+  // the spawn menu's shape: tab pages under the menu, each scrolling with the menu as viewport
+  GameObject* menu = node("Menu", {0, 0}, {300, 200});
+  menu->addComponent<UiImage>();
+  GameObject* page = node("Page", {0, 0}, {300, 200}, menu);
+  auto* scroll = page->addComponent<ScrollRect>();
+  scroll->viewport = &rectOf(*menu);
+  GameObject* content = node("Content", {0, 0}, {300, 600}, page, {0.5f, 1}, {0.5f, 1});
+  scroll->content = &rectOf(*content);
+  int inside = 0, below = 0;
+  button("Top", {0, -50}, {200, 60}, &inside, content);
+  button("Low", {0, -400}, {200, 60}, &below, content);
+  for (auto& ch : content->children()) rectOf(*ch).setAnchors({0.5f, 1}, {0.5f, 1});
+  gui->layout();
+  tapAt(rectOf(*content->children()[0]).screenRect().center());
+  EXPECT_EQ(inside, 1);
+  Vec2 low = rectOf(*content->children()[1]).screenRect().center();
+  EXPECT_LT(low.y, 260.f) << "below the menu";
+  tapAt(low);
+  EXPECT_EQ(below, 0) << "out of the viewport: not touchable";
+  EXPECT_FALSE(Input::isScreenPointOverUI(low));
+  scroll->setNormalizedPosition({0, 0});
+  tapAt(rectOf(*content->children()[1]).screenRect().center());
+  EXPECT_EQ(below, 1) << "scrolled into view";
+}
+
 TEST_F(GuiEventTest, TheWheelScrollsTheViewUnderTheMouseInsteadOfPinching) {
   GameObject* view = node("View", {0, 0}, {300, 200});
   view->addComponent<UiImage>();

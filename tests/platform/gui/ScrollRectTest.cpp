@@ -73,6 +73,14 @@ TEST_F(GuiScrollRectTest, AFlingCoastsAndSlowsDown) {
   float v1 = scroll->velocity().y;
   frame(0.1f);
   EXPECT_LT(scroll->velocity().y, v1) << "and slows";
+  // a finger put down on a coasting list stops it
+  Input::injectTouch(0, TouchPhase::Began, {640, 360});
+  frame(0.02f);
+  EXPECT_EQ(scroll->velocity(), Vec2{});
+  Input::injectTouch(0, TouchPhase::Ended, {640, 360});
+  frame(0.02f);
+  Input::drag({640, 300}, {640, 380}, 2);
+  for (int i = 0; i < 4; ++i) frame(0.02f);
   for (int i = 0; i < 200; ++i) frame(0.05f);
   EXPECT_EQ(scroll->velocity(), Vec2{}) << "it comes to rest";
   EXPECT_LE(rectOf(*content).anchoredPosition().y, 600.f);
