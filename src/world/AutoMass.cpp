@@ -101,6 +101,8 @@ void CustomMassCenter::onStart() {
   if (auto* body = gameObject().getComponent<Rigidbody2D>()) body->setCenterOfMass(mass);
 }
 
+void Aerodynamic::onStart() { rb_ = gameObject().getComponent<Rigidbody2D>(); }
+
 void Aerodynamic::onStep() {
   Rigidbody2D* body = rb_.get();
   if (!body) {

@@ -57,6 +57,7 @@ class Aerodynamic : public eng::Component {
     Super::visit(v);
     v("muliplier", muliplier);
   }
+  void onStart();
   void onStep();
 
  private:
