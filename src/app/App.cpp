@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/GameScene.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -9,7 +11,9 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioService.h"
 #include "platform/backend/AlAudio.h"
+#include "platform/backend/ImGuiBackend.h"
 #include "platform/backend/SdlInput.h"
+#include "platform/gui/GuiService.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderService.h"
 #include "platform/backend/Window.h"
@@ -82,6 +86,7 @@ App::App(Options o) : opt_(std::move(o)) { g_app = this; }
 
 App::~App() {
   scene_.clear();
+  ui_.reset();
   eng::AudioDevice::close();
   eng::LogFile::stop();
   eng::Scheduler::instance().clear();
@@ -141,15 +146,21 @@ void App::startUp() {
   scene_.service<eng::AnimatorService>();
   scene_.service<eng::AudioService>();
   scene_.service<eng::RenderService>();
-  if (window_) eng::backend::SdlInput::attach(*window_);
+  scene_.service<eng::GuiService>();
+  if (window_) {
+    ui_ = std::make_unique<eng::backend::ImGuiBackend>();
+    if (!ui_->init(*window_)) eng::Log::error("The interface could not start");
+    eng::backend::SdlInput::attach(*window_);
+  }
   if (!opt_.headless && !eng::AudioDevice::open()) eng::Log::warn("No sound device: playing silently");
   loadPhysicsMaterials();
   int n = eng::Templates::loadDir(scene_, eng::assetsDir() + "/templates");
   eng::Log::info("Templates loaded: " + std::to_string(n));
   registerScenes();
+  registerGameScene();
   registerCoreCommands(*this);
   std::string first = opt_.scene;
-  if (first.empty()) first = eng::Scene::hasScene("MainMenu") ? "MainMenu" : "Empty";
+  if (first.empty()) first = eng::Scene::hasScene("MainMenu") ? "MainMenu" : "Sandbox";
   scene_.loadScene(first);
   scene_.applyPendingLoad();
 }

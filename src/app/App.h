@@ -7,6 +7,7 @@
 
 namespace eng::backend {
 class Window;
+class ImGuiBackend;
 }
 
 namespace app {
@@ -44,6 +45,7 @@ class App {
   eng::Scene scene_;
   eng::Engine engine_{scene_};
   std::unique_ptr<eng::backend::Window> window_;
+  std::unique_ptr<eng::backend::ImGuiBackend> ui_;
   std::string pendingShot_;
   bool running_ = true;
   unsigned long long lastCounter_ = 0;
