@@ -119,6 +119,21 @@ TEST(CameraSoundEffectTest, LowpassFollowsTheZoom) {
   for (const Case& c : cases) EXPECT_FLOAT_EQ(CameraSoundEffect::lowpassFor(c.size), c.hz) << c.size;
 }
 
+TEST_F(MassTest, TheEffectsLowpassFollowsTheMainCamera) {
+  AudioMixer::main().reset();
+  GameObject* cam = scene.create("Main Camera");
+  cam->tag = "MainCamera";
+  auto* camera = cam->addComponent<Camera>();
+  cam->addComponent<CameraSoundEffect>();
+  camera->orthographicSize = 10;
+  frames(1);
+  EXPECT_FLOAT_EQ(AudioMixer::main().effectsLowpass(), 2200);
+  camera->orthographicSize = 0.5f;
+  frames(1);
+  EXPECT_FLOAT_EQ(AudioMixer::main().effectsLowpass(), 22000);
+  AudioMixer::main().reset();
+}
+
 class HitSoundTest : public MassTest {
  protected:
   void SetUp() override {
@@ -230,6 +245,16 @@ TEST_F(HitSoundTest, KnocksBySpeedMaterialAndTag) {
     scene.destroy(n.obj);
     frames(1);
   }
+}
+
+TEST_F(HitSoundTest, ASuddenChangeOfSpinKnocksEvenWhenSlow) {
+  Item other = item("Other", {5, 0}, {1, 1}, "FI_Concrete");
+  Noisy n = noisy("DE_Wood");
+  n.props->gravity = false;
+  frames(1);
+  n.rb->setAngularVelocity(150);  // since the last frame
+  n.hs->onContactBegin(contact(n.box, other.box, {0, 0.5f}));
+  EXPECT_EQ(playing(n.hs->source.get()).first, "soft4");
 }
 
 TEST_F(HitSoundTest, SlidingLoopsAScrapeUntilItStops) {

@@ -493,6 +493,21 @@ TEST_F(TemperatureTest, SnowThawsAbove50AndLeavesWater) {
   EXPECT_FALSE(scene.find("Snow"));
 }
 
+TEST_F(TemperatureTest, SnowFallingIntoWaterMeltsAtOnce) {
+  GameObject* puddle = templateObject("Puddle");
+  Collider& w = water();
+  Item snow = item("Snow");
+  auto* melt = snow.obj->addComponent<SnowMelt>();
+  melt->waterEffect = puddle;
+  GameObject* stuck = scene.create("Stick", snow.obj);
+  melt->onTriggerEnter(w);
+  frames(1);
+  EXPECT_FALSE(scene.find("Snow"));
+  EXPECT_FALSE(scene.find("Stick")) << "children go with it";
+  EXPECT_TRUE(scene.find("Puddle(Clone)"));
+  (void)stuck;
+}
+
 TEST_F(TemperatureTest, LiquidFollowsTheContainerAndSloshesWhenJerked) {
   GameObject* jar = scene.create("Jar");
   GameObject* surface = scene.create("Surface");
@@ -561,6 +576,16 @@ TEST_F(SprayTest, FreezingSprayNeverGoesBelowMinus217) {
   a.props->temperature = -215;
   frames(60);
   EXPECT_EQ(a.props->temperature, -217);
+}
+
+TEST_F(SprayTest, FreezingSprayPutsOutFire) {
+  fireTemplate();
+  Item a = still("A", {0, 2});
+  a.props->Ignite();
+  spray("Freezer", {0, 2});
+  frames(10);
+  EXPECT_FALSE(a.props->isOnFire);
+  EXPECT_LT(a.props->temperature, 20);
 }
 
 TEST_F(SprayTest, HeatSprayHeatsAndExtinguishingSprayCoolsAndWashes) {
