@@ -5,9 +5,13 @@
 #include <string>
 
 #include "input/InputCommands.h"
+#include "input/CameraMovementForPhone.h"
+#include "input/InputMath.h"
+#include "input/InputRig.h"
 #include "platform/core/Console.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "world/GlobalSetting.h"
 
 namespace input {
 namespace {
@@ -46,7 +50,7 @@ bool point(const Console::Args& a, size_t i, bool world, Vec2& out, const std::s
   }
   out = {x, y};
   if (!world) return true;
-  eng::Camera* cam = eng::Camera::main();
+  eng::Camera* cam = GlobalSetting::camera();
   if (!cam) {
     Console::fail(usage + ": no main camera for world points");
     return false;
@@ -121,9 +125,42 @@ std::string keyCmd(const Console::Args& a) {
   return {};
 }
 
+std::string rigCmd(const Console::Args& a) {
+  float x = 0, y = 0, size = 0;
+  bool place = a.size() >= 2;
+  if ((place && (!toFloat(a[0], x) || !toFloat(a[1], y))) || (a.size() >= 3 && (!toFloat(a[2], size) || size <= 0))) {
+    Console::fail("input_rig [X Y [SIZE]]");
+    return {};
+  }
+  eng::Scene* scene = eng::Scene::active();
+  if (!scene) {
+    Console::fail("input_rig: no scene");
+    return {};
+  }
+  eng::Camera* cam = GlobalSetting::camera();
+  eng::GameObject* obj = cam ? &cam->gameObject() : nullptr;
+  if (!obj) {
+    obj = scene->create("Main Camera");
+    obj->tag = "MainCamera";
+    obj->transform().setPosition(eng::Vec3{0, 0, -10});
+  }
+  CameraMovementForPhone& c = buildInputRig(*scene, *obj);
+  if (eng::Camera* view = c.mainCamera.get()) {
+    if (size > 0) view->orthographicSize = size;
+    float z = input::zoomDepth(view->orthographicSize, c.minZoom, c.maxZoom);
+    eng::Vec3 p = obj->transform().position();
+    obj->transform().setPosition(place ? eng::Vec3{x, y, z} : eng::Vec3{p.x, p.y, z});
+  }
+  return {};
+}
+
 }  // namespace
 
 void registerInputCommands() {
+  Console::add("input_rig",
+               "[X Y [SIZE]]: puts the touch controls on the main camera (made when there is none), and "
+               "places the view",
+               [](const Console::Args& a) { return rigCmd(a); });
   Console::add("touch", "down|move|up|cancel ID X Y: a finger at a screen point (pixels, origin bottom-left)",
                [](const Console::Args& a) { return touchCmd(a, false); });
   Console::add("touchw", "down|move|up|cancel ID X Y: a finger at a world point (through the main camera)",

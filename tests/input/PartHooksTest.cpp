@@ -4,44 +4,9 @@
 
 #include "platform/core/Scene.h"
 
-namespace {
+#include "input/StandIns.h"
 
-// Stand-ins for components of other subsystems, known to the hooks only by their type names. They
-// carry their own TypeInfo and stay out of the type registry, so the real components keep their
-// names there.
-template <const char* Name>
-class Stand : public eng::Component {
- public:
-  using Super = eng::Component;
-  float activationInput = 0;
-  int selectedID = 0;
-  bool canBeActivated = false;
-  eng::Ref<eng::GameObject> trg;
-  int actives = 0;
-  static const eng::TypeInfo& staticType() {
-    static const eng::TypeInfo ti = [] {
-      eng::TypeInfo t;
-      t.name = Name;
-      t.message("Active", &Stand::Active);
-      return t;
-    }();
-    return ti;
-  }
-  const eng::TypeInfo& type() const override { return staticType(); }
-  std::unique_ptr<eng::Component> cloneComponent() const override { return std::make_unique<Stand>(*this); }
-  void visit(eng::FieldVisitor& v) override {
-    v("activationInput", activationInput);
-    v("selectedID", selectedID);
-    v("canBeActivated", canBeActivated);
-    v("trg", trg);
-  }
-  void Active() { ++actives; }
-};
-
-constexpr char kGun[] = "Gun", kSpray[] = "Spray", kThrower[] = "ItemThrower", kDetonator[] = "Detonator",
-               kTrap[] = "Trap", kTool[] = "ConstraintController", kOther[] = "Lamp";
-
-}  // namespace
+using namespace inputtest;
 
 TEST(PartHooks, FieldsByName) {
   eng::Scene scene;

@@ -1,0 +1,33 @@
+#pragma once
+/// The desktop's side of the touch controls: a help window listing how the mouse, the wheel and
+/// the keyboard reach every gesture (F1 or the "?" button shows it), and the keys that stand in for
+/// a second hand (Space presses the activation buttons of the held device).
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+class DesktopControls : public eng::Component {
+  COMPONENT(DesktopControls, eng::Component)
+ public:
+  DesktopControls() = default;
+  DesktopControls(const DesktopControls& o) : Component(o), showHelp(o.showHelp), controller(o.controller) {}
+  bool showHelp = false;
+  /// The object with the touch controller; this object when unset.
+  eng::Ref<eng::GameObject> controller;
+
+  void visit(eng::FieldVisitor& v) override;
+  static void describe(eng::TypeInfo& t) { t.message("ToggleHelp", &DesktopControls::ToggleHelp); }
+  void onEnable();
+  void onDisable();
+  void onFrame();
+
+  /// Shows or hides the help window.
+  void ToggleHelp();
+  /// The help text: one "what  how" pair per line.
+  static const std::string& helpText();
+
+ private:
+  void draw();
+  int window_ = 0;
+};
