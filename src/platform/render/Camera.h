@@ -48,10 +48,12 @@ class Camera : public Component {
   Rect worldRect(float aspect) const;
   Rect worldRect() const { return worldRect(aspect()); }
 
+  /// World point to 0..1 over the camera's rectangle (and back), on the screen or for an aspect.
   Vec2 worldToViewport(Vec2 w) const { return worldToViewport(w, aspect()); }
   Vec2 viewportToWorld(Vec2 v) const { return viewportToWorld(v, aspect()); }
   Vec2 worldToViewport(Vec2 w, float aspect) const;
   Vec2 viewportToWorld(Vec2 v, float aspect) const;
+  /// Viewport point to screen pixels (and back).
   Vec2 viewportToScreen(Vec2 v) const;
   Vec2 screenToViewport(Vec2 s) const;
   /// Screen pixel (bottom-left origin) to world point, and back.

@@ -84,8 +84,11 @@ class DrawList {
   /// Scaled seconds, for animated shaders.
   float time = 0;
 
+  /// Draw calls this list takes: one per batch.
   int drawCalls() const { return int(batches.size()); }
+  /// End of the lit world part (the first UI batch, or all).
   size_t worldBatchEnd() const { return uiBatch == npos ? batches.size() : uiBatch; }
+  /// Empties the list for another build.
   void clear();
 
   /// Starts (or continues, when the state is the same) a batch.

@@ -36,6 +36,7 @@ class LineRenderer : public Component {
 
   void visit(FieldVisitor& v) override;
 
+  /// Number of points.
   int positionCount() const { return int(points.size()); }
   /// Resizes the point list (new points at the origin).
   void setPositionCount(int n) { points.resize(size_t(std::max(n, 0))); }
@@ -43,15 +44,18 @@ class LineRenderer : public Component {
   void setPosition(int i, Vec3 p) {
     if (i >= 0 && i < int(points.size())) points[size_t(i)] = p;
   }
+  /// Point i as stored (origin outside the list).
   Vec3 getPosition(int i) const { return i >= 0 && i < int(points.size()) ? points[size_t(i)] : Vec3{}; }
   /// Sets one width and one colour for the whole line.
   void setWidth(float w) { startWidth = endWidth = w; }
   void setColor(Color c) { startColor = endColor = c; }
   /// The line's own material (copied from the shared one on first use).
   Material& material();
+  /// The material drawn with (never null).
   const Material& drawMaterial() const;
   /// Point i in world space.
   Vec2 worldPoint(int i) const;
+  /// Position of its sorting layer, back to front.
   int sortingLayerIndex() const { return SortingLayers::index(sortingLayer); }
 
  private:

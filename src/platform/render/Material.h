@@ -35,24 +35,36 @@ class Material {
   /// A copy with the same values, owned by the caller.
   std::shared_ptr<Material> clone() const { return std::make_shared<Material>(*this); }
 
+  /// The shader's name.
   const std::string& shader() const { return shader_; }
   /// Chooses the shader by name; unknown names fall back to "Sprite" with a warning.
   void setShader(const std::string& shaderName);
+  /// The shader as the renderer knows it.
   ShaderKind kind() const { return kind_; }
 
+  /// True when the material has a float of that name.
   bool hasFloat(const std::string& prop) const;
+  /// The named float, or fallback when it has none.
   float getFloat(const std::string& prop, float fallback = 0) const;
+  /// Sets (or adds) a named float.
   void setFloat(const std::string& prop, float v);
+  /// True when the material has a colour (or vector) of that name.
   bool hasColor(const std::string& prop) const;
+  /// The named colour, or fallback when it has none.
   Color getColor(const std::string& prop, Color fallback = Color::white()) const;
+  /// Sets (or adds) a named colour.
   void setColor(const std::string& prop, Color c);
   /// Vectors share the colour table (x, y, z, w in r, g, b, a), as shaders see them.
   Color getVector(const std::string& prop) const { return getColor(prop, Color{0, 0, 0, 0}); }
   void setVector(const std::string& prop, Color v) { setColor(prop, v); }
+  /// True when a texture of that name is set (and not null).
   bool hasTexture(const std::string& prop) const;
+  /// The named texture, or null.
   std::shared_ptr<Texture> getTexture(const std::string& prop) const;
+  /// Sets (or adds) a named texture; null clears it.
   void setTexture(const std::string& prop, std::shared_ptr<Texture> t);
 
+  /// Every value, in the order first set (dumps, copies).
   const std::vector<std::pair<std::string, float>>& floats() const { return floats_; }
   const std::vector<std::pair<std::string, Color>>& colors() const { return colors_; }
   const std::vector<std::pair<std::string, std::shared_ptr<Texture>>>& textures() const { return textures_; }
@@ -82,6 +94,7 @@ class Materials {
  public:
   /// The shared material of that name; null when unknown.
   static std::shared_ptr<Material> get(const std::string& name);
+  /// Registers (or replaces) a shared material under a name.
   static void add(const std::string& name, std::shared_ptr<Material> m);
   /// The shader names materials may use.
   static const std::vector<std::string>& shaderNames();

@@ -207,10 +207,13 @@ class ParticleSystem : public Component {
   /// Advances by the time its clock moved since the last call.
   void update();
 
+  /// Started and not yet finished (stopped and every particle gone).
   bool isPlaying() const { return playing_; }
+  /// Making new particles.
   bool isEmitting() const { return emitting_; }
   /// Emitting or still showing particles.
   bool isAlive() const { return emitting_ || !particles_.empty(); }
+  /// Number of living particles.
   int particleCount() const { return int(particles_.size()); }
   /// The living particles, oldest first; they may be changed in place.
   std::vector<Particle>& particles() { return particles_; }
@@ -218,15 +221,20 @@ class ParticleSystem : public Component {
   /// Seconds into the current cycle.
   float time() const { return time_; }
 
+  /// A particle's size now (start size x size over lifetime).
   Vec2 currentSize(const Particle& p) const;
+  /// A particle's colour now (start colour x colour over lifetime).
   Color currentColor(const Particle& p) const;
+  /// A particle's position in the world, whatever the simulation space.
   Vec2 worldPosition(const Particle& p) const;
   /// World rectangle around every living particle.
   Rect worldBounds() const;
+  /// Position of its sorting layer, back to front.
   int sortingLayerIndex() const { return SortingLayers::index(sortingLayer); }
 
   /// Collision events of the last update with one object; returns how many were added to out.
   int collisionEvents(const GameObject& other, std::vector<ParticleCollisionEvent>& out) const;
+  /// Every collision event of the last update.
   const std::vector<ParticleCollisionEvent>& collisionEvents() const { return collisions_; }
 
   /// Asked for every move of a colliding particle; empty means particles collide with nothing.

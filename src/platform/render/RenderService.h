@@ -19,12 +19,14 @@ class RenderService : public SceneService {
   void afterFrame() override;
   void render() override;
 
+  /// Emitters register while enabled.
   void addParticles(ParticleSystem& p);
   void removeParticles(ParticleSystem& p);
   /// Number of emitters being simulated.
   size_t particleSystemCount() const { return particles_.size(); }
   /// Batches (draw calls for sprites, lines and particles) of the last frame drawn through GL.
   int lastDrawCalls() const { return lastDrawCalls_; }
+  /// The scene drawn.
   Scene& scene() const { return scene_; }
 
  private:

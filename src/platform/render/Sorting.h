@@ -18,11 +18,13 @@ class SortingLayers {
       if (name == names()[i]) return i;
     return 1;
   }
+  /// True for one of the layer names.
   static bool known(std::string_view name) {
     for (int i = 0; i < kCount; ++i)
       if (name == names()[i]) return true;
     return false;
   }
+  /// The name of layer i ("Default" outside the range).
   static const char* name(int i) { return names()[i < 0 || i >= kCount ? 1 : i]; }
 
  private:

@@ -20,6 +20,7 @@ class SortingGroup : public Component {
     v("sortingLayer", sortingLayer);
     v("sortingOrder", sortingOrder);
   }
+  /// Position of its sorting layer, back to front.
   int sortingLayerIndex() const { return SortingLayers::index(sortingLayer); }
 };
 

@@ -42,6 +42,7 @@ class SpriteRenderer : public Component {
   Rect localBounds() const;
   /// Axis-aligned world rectangle covering what is drawn.
   Rect worldBounds() const;
+  /// Position of its sorting layer, back to front.
   int sortingLayerIndex() const { return SortingLayers::index(sortingLayer); }
 
  private:

@@ -30,13 +30,16 @@ class Texture {
   /// Decodes a PNG file; null (and a log line) when it cannot be read or is too large.
   static std::shared_ptr<Texture> loadFile(const std::string& path);
 
+  /// Size in pixels.
   int width() const { return w_; }
   int height() const { return h_; }
   /// Pixel with bottom-left origin; coordinates outside are clamped to the edge.
   Color32 getPixel32(int x, int y) const;
+  /// The same pixel as floats.
   Color getPixel(int x, int y) const { return getPixel32(x, y).toColor(); }
   /// Writes one pixel (ignored outside the picture). Call apply() to show the change.
   void setPixel32(int x, int y, Color32 c);
+  /// Writes one pixel from floats, quantised to bytes.
   void setPixel(int x, int y, Color c) { setPixel32(x, y, Color32::from(c)); }
   /// Every pixel, row by row from the bottom row.
   const std::vector<Color32>& pixels() const { return px_; }
@@ -48,6 +51,7 @@ class Texture {
   void resize(int w, int h);
   /// Marks the pixels as changed so the renderer uploads them.
   void apply() { ++version_; }
+  /// Counts apply() calls (and loads).
   uint32_t version() const { return version_; }
   /// Unique for the life of the process (the GL renderer keys its textures by it).
   uint64_t id() const { return id_; }
