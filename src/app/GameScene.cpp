@@ -2,6 +2,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "input/InputRig.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -38,7 +39,8 @@ eng::GameObject* buildMainCamera(eng::Scene& scene) {
 void buildSandbox(eng::Scene& scene) {
   eng::GameObject* cam = buildMainCamera(scene);
   spawnSingleton(scene, "WorldSettings");  // takes the main camera when it is created
-  (void)cam;
+  buildInputRig(scene, *cam);
+  if (eng::Templates::find("Map_Flatgrass")) eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
 }
 
 void registerGameScene() { eng::Scene::registerScene("Sandbox", buildSandbox); }
