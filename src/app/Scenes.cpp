@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "spawn/MapInfo.h"
+#include "world/GlobalSetting.h"
 
 namespace app {
 namespace {
@@ -37,21 +38,17 @@ bool loadMap(eng::Scene& scene, const std::string& key) {
     cam->orthographicSize = info->cameraSize;
     cam->clearMode = eng::CameraClear::Color;
     cam->backgroundColor = info->skyColor;
+    GlobalSetting::waterLevel = info->waterLevel;
   }
   eng::Log::info("Map loaded: " + key);
   return true;
 }
 
-}  // namespace
-
-void registerScenes() {
-  eng::Scene::registerScene("Empty", [](eng::Scene&) {});
-  // A bare world to look at content: a camera and one map, switched with "map NAME".
-  eng::Scene::registerScene("Debug", [](eng::Scene& scene) {
-    ensureCamera(scene);
-    if (!loadMap(scene, "Flatgrass")) eng::Log::error("Debug scene: no map Flatgrass");
-  });
-  eng::Console::add("map", "NAME: replaces the scenery with a map (Blade Default Flatgrass Mountain Stairs Tiny Water)",
+/// "map NAME" in the Debug scene. The sandbox has its own "map" (through its map loader); this
+/// one takes over only once the Debug scene is built, so normal runs keep the sandbox's.
+void registerDebugMapCommand() {
+  eng::Console::add("map", "NAME: replaces the Debug scene's scenery with a map (Blade Default Flatgrass Mountain Stairs "
+                    "Tiny Water)",
                     [](const eng::Console::Args& a) {
                       eng::Scene* scene = eng::Scene::active();
                       if (a.empty() || !scene) {
@@ -61,6 +58,18 @@ void registerScenes() {
                       if (!loadMap(*scene, a[0])) eng::Console::fail("map: no map named " + a[0]);
                       return std::string();
                     });
+}
+
+}  // namespace
+
+void registerScenes() {
+  eng::Scene::registerScene("Empty", [](eng::Scene&) {});
+  // A bare world to look at content: a camera and one map, switched with "map NAME".
+  eng::Scene::registerScene("Debug", [](eng::Scene& scene) {
+    registerDebugMapCommand();
+    ensureCamera(scene);
+    if (!loadMap(scene, "Flatgrass")) eng::Log::error("Debug scene: no map Flatgrass");
+  });
 }
 
 }  // namespace app

@@ -39,7 +39,12 @@ class RagdollTest : public ::testing::Test {
     ASSERT_TRUE(j);
     PhysicsMaterials::load(*j);
     Templates::loadDir(scene, assetsDir() + "/templates");
-    map = Templates::spawn(scene, "Map_Flatgrass", {0, 0});
+    useMap("Flatgrass");
+  }
+  void useMap(const std::string& key) {
+    if (map) scene.destroy(map);
+    scene.flushDestroy();
+    map = Templates::spawn(scene, "Map_" + key, {0, 0});
     ASSERT_NE(map, nullptr);
     info = map->getComponent<MapInfo>();
   }
@@ -156,5 +161,48 @@ TEST_F(RagdollTest, TwentyHumansPiledUpSettleAndStayWhole) {
     Vec2 p = h->transform().find("Head/UpperBody")->gameObject().getComponent<Rigidbody2D>()->position();
     EXPECT_NEAR(p.x, 5.f, 8.f);
     EXPECT_LT(p.y, 4.f);
+  }
+}
+
+TEST_F(RagdollTest, WaterFloatsLayersSixAndEightAndSinksTheRest) {
+  useMap("Water");
+  // Crates dropped into the middle of the pool: one ordinary, one on each floating layer.
+  struct Case {
+    int layer;
+    bool floats;
+  };
+  const Case cases[] = {{0, false}, {6, true}, {8, true}, {4, false}};
+  std::vector<std::pair<Case, Rigidbody2D*>> crates;
+  float x = 4.0f;
+  for (const Case& c : cases) {
+    GameObject* crate = Templates::spawn(scene, "Crate", {x, 1.0f});
+    ASSERT_NE(crate, nullptr);
+    crate->setLayer(c.layer);
+    crates.push_back({c, crate->getComponent<Rigidbody2D>()});
+    x += 2.0f;
+  }
+  // The force area has no drag, so floating crates bob about the surface rather than come to
+  // rest: look at where they spend their time.
+  std::vector<float> sum(crates.size(), 0), highest(crates.size(), -1e9f);
+  const int samples = 80;
+  for (int i = 0; i < samples; ++i) {
+    engine.steps(5);
+    for (size_t k = 0; k < crates.size(); ++k) {
+      float y = crates[k].second->position().y;
+      ASSERT_TRUE(std::isfinite(y));
+      sum[k] += y / samples;
+      highest[k] = std::max(highest[k], y);
+    }
+  }
+  for (size_t k = 0; k < crates.size(); ++k) {
+    const Case& c = crates[k].first;
+    float y = crates[k].second->position().y;
+    if (c.floats) {
+      EXPECT_GT(sum[k], info->waterLevel - 1.2f) << "layer " << c.layer << " stays up";
+      EXPECT_LT(highest[k], info->waterLevel + 3.0f) << "layer " << c.layer << " is not flung out";
+    } else {
+      EXPECT_LT(y, info->waterLevel - 1.4f) << "layer " << c.layer << " sinks to the bottom";
+      EXPECT_LT(highest[k], 1.5f);
+    }
   }
 }

@@ -185,7 +185,7 @@ def default():
         background([
             sky("sky_day", x0 - 25, x1 + 25),
             clouds(x0 - 20, x1 + 20, 3.6, 7.0, 23, 12),
-            far_layer("city_far", x0 - 25, x1 + 25, -0.4),
+            far_layer("city_far", x0 - 25, x1 + 25, 0.7),
             tiles("YardWall", ((x0 + x1) / 2, 0.6), (x1 - x0, 1.2), "stone", ORDER["backwall"], layer=BG,
                   color=[0.62, 0.62, 0.66, 1], z=2.0),
             tiles("YardWallTop", ((x0 + x1) / 2, 1.2 + 0.1), (x1 - x0, 0.2), "concrete_floor", ORDER["backwall"] + 1,
