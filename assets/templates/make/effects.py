@@ -42,8 +42,8 @@ def effect(name, system, children=(), tag="Particle", tinted=False):
 def fire():
     # Ignition gives this emitter the burning object's picture as its shape and sets its rate,
     # particle count and size; these are the values for a crate-sized fire.
-    return effect("Fire", ps(duration=1.0, looping=True, rateOverTime=30.0, maxParticles=200,
-                             startLifetime=[0.4, 0.8], startSpeed=[0.3, 0.8], startSize=[0.16, 0.16],
+    return effect("Fire", ps(duration=1.0, looping=True, rateOverTime=40.0, maxParticles=200,
+                             startLifetime=[0.4, 0.8], startSpeed=[0.3, 0.8], startSize=[0.22, 0.22],
                              startSizeScale=[0.6, 1.2], startRotation=[0, 360], angularVelocity=[-90, 90],
                              gravityModifier=-0.12, shape="Sprite", shapeSprite="crate", simulationSpace="World",
                              colorOverLifetime=True, lifeColorStart=[1, 1, 1, 1], lifeColorEnd=[1, 0.35, 0.1, 0],
@@ -173,8 +173,8 @@ def shells():
 def muzzle_flashes():
     out = []
     for i in (1, 2, 3):
-        # The flash picture starts at the muzzle: its pivot is the centre, so it sits half its length ahead.
-        out.append(obj(f"MuzzleFlash{i}", [sprite(f"muzzle_flash{i}", FX, 0, material="Additive")],
+        # The flash's pivot is its centre: a gun places it half the flash's length ahead of the muzzle.
+        out.append(obj(f"MuzzleFlash{i}", [sprite(f"muzzle_flash{i}", FX, 0)],
                        tag="Particle"))
     smoke_burst = one_shot(0.1, bursts=burst(5), startLifetime=[0.3, 0.6], startSpeed=[0.4, 1.0],
                            startSize=[0.1, 0.1], startSizeScale=[0.7, 1.3], startRotation=[0, 360], drag=2.0,
