@@ -228,7 +228,8 @@ CameraMovementForPhone& buildInputRig(eng::Scene& scene, GameObject& cam) {
   cam.addComponent<ConsoleWindow>();
   cam.addComponent<DesktopControls>();
   makeButton(scene, *canvas, "HelpButton", "?", {1, 1}, {1, 1}, {-12, -12}, {56, 56}, cam, "ToggleHelp");
-  makeButton(scene, *canvas, "LogButton", "Log", {1, 1}, {1, 1}, {-76, -12}, {80, 56}, cam, "Toggle");
+  // Beside the screen edge, clear of the on-screen log it opens and closes.
+  makeButton(scene, *canvas, "LogButton", "Log", {1, 1}, {1, 1}, {-12, -76}, {80, 56}, cam, "Toggle");
 
   // Start from the depth that matches the size.
   eng::Vec3 p = cam.transform().position();
