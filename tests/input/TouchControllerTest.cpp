@@ -210,10 +210,10 @@ TEST_F(TouchControllerTest, WheelZoomsThroughTheGestureFingers) {
 TEST_F(TouchControllerTest, CameraStaysInsideTheMapBounds) {
   c->maxPos = {3, 2};
   camera->orthographicSize = 5;
-  down(0, {1200, 600});
+  down(0, {1150, 600});
   frame();
   for (int i = 1; i <= 10; ++i) {
-    move(0, Vec2{1200.f - 110 * i, 600.f - 55 * i});
+    move(0, Vec2{1150.f - 110 * i, 600.f - 55 * i});
     frame();
   }
   EXPECT_FLOAT_EQ(camPos().x, 3);
