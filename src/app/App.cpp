@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/GameScene.h"
+#include "app/Wiring.h"
 
 #include <SDL.h>
 
@@ -153,6 +154,7 @@ void App::startUp() {
     eng::backend::SdlInput::attach(*window_);
   }
   if (!opt_.headless && !eng::AudioDevice::open()) eng::Log::warn("No sound device: playing silently");
+  wirePlatform();
   loadPhysicsMaterials();
   int n = eng::Templates::loadDir(scene_, eng::assetsDir() + "/templates");
   eng::Log::info("Templates loaded: " + std::to_string(n));
@@ -174,6 +176,7 @@ void App::runFrame() {
     lastCounter_ = now;
     window_->clear(0.53f, 0.75f, 0.93f);
   }
+  followListener();
   engine_.frame(dt);
   if (window_) {
     if (!pendingShot_.empty()) {
