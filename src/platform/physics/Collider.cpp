@@ -206,7 +206,13 @@ void Collider::rebake(bool force) {
   if (!force && !shapeChanged() && offset_ == builtOffset_ && near(R, builtR_)) return;
   std::vector<Piece> pieces;
   bool ok = makePieces(R, pieces);
-  bool inPlace = !force && ok && pieces.size() == fixtures_.size();
+  // In place only keeps touching pairs alive; with none, remaking the fixtures is free of events
+  // and gives Box2D fresh broad-phase boxes (it keeps an in-place shape's old, larger one).
+  bool touching = false;
+  for (b2ContactEdge* ce = body_->GetContactList(); ce && !touching; ce = ce->next)
+    touching = ce->contact->IsTouching() &&
+               (colliderOf(ce->contact->GetFixtureA()) == this || colliderOf(ce->contact->GetFixtureB()) == this);
+  bool inPlace = !force && ok && touching && pieces.size() == fixtures_.size();
   for (size_t i = 0; inPlace && i < pieces.size(); ++i)
     inPlace = (fixtures_[i]->GetType() == b2Shape::e_circle) == pieces[i].circle;
   if (inPlace) {

@@ -115,6 +115,9 @@ class Collider : public Component {
   std::vector<b2Fixture*> fixtures_;
   std::string lastRefusal_;
   int cachedLayer_ = 0;
+  // Which stay hooks the collider's objects have, and the component lists it was read from.
+  mutable uint64_t listenKey_ = ~0ull;
+  mutable uint8_t listenMask_ = 0;
   int ignoreCount_ = 0;
   bool watching_ = false, registered_ = false;
 };

@@ -131,8 +131,14 @@ void Joint::tryBuild() {
   builtCollision_ = enableCollision_;
   markApplied();
   lastRefusal_.clear();
-  // Box2D joints are made with collideConnected on; the switch is our filter's.
-  if (!enableCollision_) I.refilterBodies(f.b, f.a);
+  // Box2D joints are made with collideConnected on; the switch is our filter's. Pairs yet to
+  // be found are kept apart by it; contacts already made between the two are filtered again.
+  if (!enableCollision_)
+    for (b2ContactEdge* ce = f.b->GetContactList(); ce; ce = ce->next)
+      if (ce->other == f.a) {
+        I.refilterBodies(f.b, f.a);
+        break;
+      }
 }
 
 void Joint::destroyJoint() {

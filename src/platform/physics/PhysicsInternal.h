@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the physics sources only: the Box2D side of the world. Nothing outside
-// src/platform/physics includes this file.
+// src/platform/physics includes this file, but for the benchmark that mirrors the world in raw
+// Box2D to measure what the layer costs.
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -52,6 +53,7 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
   // ---- contact pairs, per collider pair (a capsule's three pieces make one pair) ----
   struct Pair {
     Ref<Collider> lo, hi;         // lo has the lower serial
+    Collider *loRaw = nullptr, *hiRaw = nullptr;  // valid while the pair exists
     std::vector<b2Contact*> contacts;  // touching contacts of the pair
     uint64_t serial = 0;
     long beganStep = -1;
@@ -76,7 +78,8 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
     b2Contact* contact;
     b2ContactImpulse impulse;
   };
-  std::vector<Solved> solved;  // this step's PostSolve reports, newest last
+  std::vector<Solved> solved;  // this step's time-of-impact impulse reports, newest last
+  std::vector<std::pair<uint64_t, uint64_t>> stays;  // scratch: pairs whose objects hear stay
 
   // ---- registries ----
   std::vector<Rigidbody2D*> bodies;  // every Rigidbody2D with a b2Body, parents before children
@@ -147,6 +150,9 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
   void buildPendingJoints();
 
   Vec2 velocityOf(const Collider* c) const;
+  /// Reads which stay hooks the collider's object and its body's object have (into listenMask_:
+  /// 1 contact, 2 trigger); true when any.
+  static bool hearsStay(const Collider& c);
   bool canChange(const char* what) const;
 };
 

@@ -105,9 +105,9 @@ bool PhysicsWorldImpl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
   Collider* b = colliderOf(fb);
   if (!a || !b || a == b) return false;
   if (jointBlocks(fa->GetBody(), fb->GetBody())) return false;
+  if (layersAllow(*a, *b)) return true;
   // A pair in contact keeps its contacts until the shapes part, whatever the filter says now.
-  if (pairs.count(pairKey(a->serial_, b->serial_))) return true;
-  return layersAllow(*a, *b);
+  return pairs.count(pairKey(a->serial_, b->serial_)) > 0;
 }
 
 void PhysicsWorldImpl::refilter(Collider& c) {
@@ -175,6 +175,8 @@ void PhysicsWorldImpl::beginPair(b2Contact* c) {
     Pair p;
     p.lo = lo;
     p.hi = hi;
+    p.loRaw = lo;
+    p.hiRaw = hi;
     p.serial = ++pairSerial;
     p.beganStep = step;
     p.trigger = fa->IsSensor() || fb->IsSensor();
@@ -228,7 +230,17 @@ void PhysicsWorldImpl::PreSolve(b2Contact* c, const b2Manifold*) {
   if (it != pairs.end() && it->second.blocked) c->SetEnabled(false);
 }
 
-void PhysicsWorldImpl::PostSolve(b2Contact* c, const b2ContactImpulse* impulse) { solved.push_back({c, *impulse}); }
+void PhysicsWorldImpl::PostSolve(b2Contact* c, const b2ContactImpulse* impulse) {
+  // The main solve leaves its impulses in the manifold too; only the time-of-impact pass
+  // reports impulses the manifold does not have, and those are the ones kept.
+  const b2Manifold* m = c->GetManifold();
+  if (impulse->count == m->pointCount) {
+    bool same = true;
+    for (int i = 0; i < impulse->count; ++i) same = same && impulse->normalImpulses[i] == m->points[i].normalImpulse;
+    if (same) return;
+  }
+  solved.push_back({c, *impulse});
+}
 
 void PhysicsWorldImpl::SayGoodbye(b2Joint* j) {
   if (Joint* jc = jointOf(j)) jc->joint_ = nullptr;
@@ -460,6 +472,32 @@ bool anyHook(GameObject& o, TypeInfo::CollisionHook TypeInfo::*member) {
 }
 }  // namespace
 
+bool PhysicsWorldImpl::hearsStay(const Collider& c) {
+  // The component lists are only read again when one of them changed: a list's size and the
+  // creation number of its last component change whenever a component comes or goes.
+  GameObject* objs[2] = {&c.gameObject(), c.rb_ ? &c.rb_->gameObject() : nullptr};
+  if (objs[1] == objs[0]) objs[1] = nullptr;
+  uint64_t key = 0;
+  for (GameObject* o : objs)
+    if (o) {
+      auto& comps = o->components();
+      key = key * 1000003u + comps.size() * 7919u + (comps.empty() ? 0 : comps.back()->engineState.order);
+    }
+  if (key != c.listenKey_) {
+    uint8_t mask = 0;
+    for (GameObject* o : objs)
+      if (o)
+        for (auto& comp : o->components()) {
+          const TypeInfo& t = comp->type();
+          if (t.onContactStay) mask |= 1;
+          if (t.onTriggerStay) mask |= 2;
+        }
+    c.listenKey_ = key;
+    c.listenMask_ = mask;
+  }
+  return c.listenMask_ != 0;
+}
+
 void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind kind, bool trigger, bool stay,
                                    Vec2 relVel, const Pair* pair) {
   GameObject* objs[2] = {&mine.gameObject(), nullptr};
@@ -538,11 +576,20 @@ void PhysicsWorldImpl::dispatch() {
     deliver(e);
   }
   events.clear();
-  std::vector<std::pair<uint64_t, uint64_t>> stays;
-  stays.reserve(pairs.size());
-  for (auto& [k, p] : pairs)
-    if (p.beganStep != step) stays.emplace_back(k, p.serial);
-  for (auto [k, serial] : stays) {
+  // Which colliders have stay hooks on their objects, once per step; pairs are only walked
+  // when some do.
+  bool anyListener = false;
+  for (Collider* c : colliders) anyListener = hearsStay(*c) || anyListener;
+  stays.clear();
+  if (anyListener)
+    for (auto& [k, p] : pairs) {
+      if (p.beganStep == step) continue;
+      // a pair's colliders exist as long as the pair does: their fixtures end it first
+      uint8_t want = p.trigger ? 2 : 1;
+      if ((p.loRaw->listenMask_ | p.hiRaw->listenMask_) & want) stays.emplace_back(k, p.serial);
+    }
+  auto list = std::move(stays);  // kept apart from the member while hooks run
+  for (auto [k, serial] : list) {
     // Pairs are looked up again before each side: a hook may have ended them.
     for (int side = 0; side < 2; ++side) {
       auto it = pairs.find(k);
@@ -556,6 +603,8 @@ void PhysicsWorldImpl::dispatch() {
       else deliverSide(*hi, lo, EventKind::Begin, p.trigger, true, -rv, &p);
     }
   }
+  list.clear();
+  stays = std::move(list);  // keeps its capacity for the next step
   auto br = std::move(broken);
   broken.clear();
   for (auto& r : br) {

@@ -182,6 +182,8 @@ void Rigidbody2D::pullTransform() {
   }
   float cur = body_->GetAngle() * kRad2Deg;
   float a = (cur + mathf::deltaAngle(cur, deg)) * kDeg2Rad;  // keeps the body angle continuous
+  const b2Vec2& bp = body_->GetPosition();
+  if (bp.x == p.x && bp.y == p.y && (a == body_->GetAngle() || mathf::deltaAngle(cur, deg) == 0)) return;
   body_->SetTransform(b2(p), a);
   if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);
   lastX_ = p.x;
