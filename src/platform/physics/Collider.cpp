@@ -32,13 +32,7 @@ Collider::Collider(const Collider& o)
     : Component(o), offset_(o.offset_), isTrigger_(o.isTrigger_), material_(o.material_), serial_(++g_serial) {}
 
 Collider::~Collider() {
-  if (body_) detach();
-  if (world_ && ignoreCount_ > 0) {
-    auto& set = world_->impl().ignored;
-    for (auto it = set.begin(); it != set.end();)
-      if (uint32_t(*it >> 32) == serial_ || uint32_t(*it) == serial_) it = set.erase(it);
-      else ++it;
-  }
+  if (body_) detach();  // the world clears body_ if it goes first
 }
 
 void Collider::visit(FieldVisitor& v) {
@@ -65,7 +59,15 @@ void Collider::onDisable() {
   }
 }
 
-void Collider::onDestroy() {}
+void Collider::onDestroy() {
+  // Forget this collider's ignored pairs (the scene, and so the world, is still there).
+  if (!world_ || ignoreCount_ == 0) return;
+  auto& set = world_->impl().ignored;
+  for (auto it = set.begin(); it != set.end();)
+    if (uint32_t(*it >> 32) == serial_ || uint32_t(*it) == serial_) it = set.erase(it);
+    else ++it;
+  ignoreCount_ = 0;
+}
 
 Rigidbody2D* Collider::findBody() const {
   for (GameObject* o = owner_; o; o = o->parent())

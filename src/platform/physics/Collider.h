@@ -2,6 +2,10 @@
 /// Colliders give shape to the nearest body at or above their object (a Rigidbody2D), or to a
 /// private static body when there is none. Shapes are in the object's local space: the world
 /// scale of the object, mirroring included, is baked into them and followed when it changes.
+/// Contact and trigger hooks go to the components of the collider's object and of its body's
+/// object, after the step. When a collider is disabled or destroyed its touching pairs end at
+/// the next step's reports; a trigger exit whose other collider was destroyed is not delivered
+/// (there is no collider left to hand over), while a contact end arrives with otherCollider null.
 #include <string>
 #include <vector>
 
