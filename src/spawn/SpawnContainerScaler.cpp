@@ -1,0 +1,76 @@
+#include "spawn/SpawnContainerScaler.h"
+
+#include "platform/core/Scene.h"
+#include "platform/gui/Dropdown.h"
+#include "platform/gui/Layout.h"
+#include "platform/gui/RectTransform.h"
+
+REGISTER_COMPONENT(SpawnContainerScaler)
+REGISTER_COMPONENT(SpawnContainerScalerTrigger)
+REGISTER_COMPONENT(ContainerAutoPosition)
+REGISTER_COMPONENT(CustomCategoryDropDown)
+
+void SpawnContainerScaler::visit(eng::FieldVisitor& v) {
+  Super::visit(v);
+  v("empty", empty);
+  v("filler", filler);
+}
+
+void SpawnContainerScaler::onEnable() {
+  once_.done = false;
+  ResolveScale();
+}
+
+void SpawnContainerScaler::ResolveScale() {
+  if (once_.pending || !isActiveAndEnabled()) return;
+  once_.pending = true;
+  startRoutine(resolve());
+}
+
+eng::Routine SpawnContainerScaler::resolve() {
+  co_await eng::waitRealSeconds(0.03f);
+  once_.pending = false;
+  if (once_.done) co_return;
+  once_.done = true;
+  auto& page = eng::rectOf(gameObject());
+  eng::RectTransform* parent = page.parentRect();
+  if (!parent) co_return;
+  float pageH = page.size().y;
+  if (eng::GameObject* old = filler.get()) {
+    pageH -= eng::rectOf(*old).size().y;
+    scene().destroy(old);
+    filler.reset();
+  }
+  float gap = parent->size().y - pageH;
+  if (gap <= 0 || !empty) co_return;
+  eng::GameObject* f = scene().instantiate(*empty, &gameObject());
+  f->name = "Filler";
+  auto& rt = eng::rectOf(*f);
+  rt.setSizeDelta({100, gap});
+  if (auto* le = f->getComponent<eng::LayoutElement>()) le->preferredHeight = gap;
+  filler = f;
+}
+
+void SpawnContainerScalerTrigger::Send() {
+  for (auto* s : gameObject().transform().root().gameObject().getComponentsInChildren<SpawnContainerScaler>())
+    s->ResolveScale();
+}
+
+void ContainerAutoPosition::onFrame() {
+  auto& rt = eng::rectOf(gameObject());
+  eng::Vec2 p = rt.anchoredPosition();
+  float y = -rt.size().y * 0.5f;
+  if (p.y != y) rt.setAnchoredPosition({p.x, y});
+}
+
+void CustomCategoryDropDown::visit(eng::FieldVisitor& v) {
+  Super::visit(v);
+  v("openCustom", openCustom.persistent);
+  v("closeCustom", closeCustom.persistent);
+}
+
+void CustomCategoryDropDown::CheckCategory() {
+  auto* d = gameObject().getComponent<eng::Dropdown>();
+  if (d && d->captionString() == "Custom") openCustom.invoke();
+  else closeCustom.invoke();
+}

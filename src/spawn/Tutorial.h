@@ -1,0 +1,39 @@
+#pragma once
+/// Hint panels (one-time tutorials) that grow in and shrink away, and the main menu's exit.
+#include "platform/core/Component.h"
+#include "spawn/SpawnUtil.h"
+
+class Tutorial : public eng::Component {
+  COMPONENT(Tutorial, eng::Component)
+ public:
+  /// Seconds of real time to grow or shrink.
+  float lerpTime = 0.25f;
+  float startScale = 0, targetScale = 1, startTime = 0;
+  bool isClosing = false;
+
+  void visit(eng::FieldVisitor& v) override;
+  static void describe(eng::TypeInfo& t) { t.message("Close", &Tutorial::Close); }
+  void onCreate();
+  void onFrame();
+  /// Shrinks the hint away (with the interface click), once.
+  void Close();
+};
+
+/// Moves a background layer with the camera, for depth.
+class Paralax : public eng::Component {
+  COMPONENT(Paralax, eng::Component)
+ public:
+  float paralaxEffect = 0.5f;
+  eng::Vec3 lastCameraPosition;
+  void visit(eng::FieldVisitor& v) override;
+  void onStart();
+  void onFrame();
+};
+
+class Exit : public eng::Component {
+  COMPONENT(Exit, eng::Component)
+ public:
+  static void describe(eng::TypeInfo& t) { t.message("GameExit", &Exit::GameExit); }
+  /// Logs "Exit" and quits.
+  void GameExit();
+};
