@@ -261,6 +261,10 @@ void buildPlainSandbox(eng::Scene& scene) {
     GameObject* u = scene.create("UndoBehaviour");
     GlobalSetting::undoBehaviour = u->addComponent<UndoBehaviour>();
   }
+  if (!GlobalSetting::settings) {
+    GameObject* st = scene.create("Settings");
+    GlobalSetting::settings = st->addComponent<SettingsData>();
+  }
   GameObject* camObj = scene.create("Main Camera");
   camObj->setActive(false);
   camObj->tag = "MainCamera";

@@ -48,7 +48,11 @@ void SpawnMenuSorting::onCreate() {
   if (!GlobalSetting::spawnMenu) GlobalSetting::spawnMenu = this;
 }
 
-void SpawnMenuSorting::onStart() { MenuStart(); }
+void SpawnMenuSorting::onStart() {
+  // World settings made after the menu have cleared it from the shared state.
+  if (!GlobalSetting::spawnMenu) GlobalSetting::spawnMenu = this;
+  MenuStart();
+}
 
 void SpawnMenuSorting::MenuStart() {
   SpawnButtonsList::localSpawnButtonList = SpawnButtonsList::spawnButtonList;

@@ -220,7 +220,7 @@ GameObject& hintTemplate(eng::Scene& scene, const std::string& name, const std::
   if (GameObject* t = eng::Templates::find(name)) return *t;
   GameObject* h = templateRoot(scene, name);
   place(*h, {0.5f, 1}, {0.5f, 1}, {130, -96}, {560, 132});
-  panel(*h, kPanel);
+  panel(*h, {0.11f, 0.12f, 0.15f, 0.97f});
   auto* tut = h->addComponent<Tutorial>();
   tut->lerpTime = 0.25f;
   GameObject* bulb = scene.create("Badge", h);
@@ -345,11 +345,9 @@ SpawnMenuSorting& buildSpawnRig(eng::Scene& scene, GameObject& canvas) {
   auto* hb = handle.addComponent<eng::Button>();
   hb->targetGraphic = himg;
   hb->onClick.persistent.push_back(eng::PersistentCall{&panelObj, "Toggle", {}});
-  GameObject& hicon = makeRect(scene, handle, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {44, 44});
-  auto* hi = hicon.addComponent<eng::UiImage>();
-  hi->sprite = "menu";
-  hi->color = {0.12f, 0.1f, 0.08f, 1};
-  hi->raycastTarget = false;
+  GameObject& hlabel = makeRect(scene, handle, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {64, 64});
+  label(hlabel, ">", 40, {0.12f, 0.1f, 0.08f, 1});
+  hlabel.addComponent<SlideHandleLabel>()->slide = slide;
   slide->Open();
 
   // Hints, unless the scene brought its own.

@@ -71,3 +71,22 @@ eng::Button& textButton(eng::Scene& s, eng::GameObject& parent, const std::strin
 }
 
 }  // namespace spawn::ui
+
+namespace spawn::ui {
+
+REGISTER_COMPONENT(SlideHandleLabel)
+
+void SlideHandleLabel::visit(eng::FieldVisitor& v) {
+  Super::visit(v);
+  v("slide", slide);
+}
+
+void SlideHandleLabel::onFrame() {
+  auto* t = gameObject().getComponent<eng::Text>();
+  UISmoothSlide* s = slide.get();
+  if (!t || !s) return;
+  const char* want = s->closedTarget() ? ">" : "<";
+  if (t->text != want) t->text = want;
+}
+
+}  // namespace spawn::ui

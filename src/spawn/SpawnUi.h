@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/Selectable.h"
+#include "ui/UISmoothSlide.h"
 
 namespace spawn::ui {
 
@@ -38,5 +39,15 @@ eng::Text& label(eng::GameObject& o, const std::string& text, float size, eng::C
 eng::Button& textButton(eng::Scene& s, eng::GameObject& parent, const std::string& name, const std::string& text,
                         eng::Vec2 anchor, eng::Vec2 pivot, eng::Vec2 pos, eng::Vec2 size, eng::Color c,
                         float fontSize = 22);
+
+/// The label of a sliding panel's handle: "<" while the panel is open or opening (a press
+/// closes it), ">" while it is closed or closing.
+class SlideHandleLabel : public eng::Component {
+  COMPONENT(SlideHandleLabel, eng::Component)
+ public:
+  eng::Ref<UISmoothSlide> slide;
+  void visit(eng::FieldVisitor& v) override;
+  void onFrame();
+};
 
 }  // namespace spawn::ui

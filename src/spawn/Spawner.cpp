@@ -19,6 +19,7 @@
 #include "spawn/SpawnButtonsList.h"
 #include "spawn/SpawnMenuSorting.h"
 #include "spawn/SpawnUtil.h"
+#include "spawn/Tutorial.h"
 #include "world/GlobalSetting.h"
 #include "world/Properties.h"
 
@@ -180,6 +181,9 @@ void Spawner::ShowTutorial() {
     GameObject* canvas = nullptr;
     if (eng::Camera* cam = GlobalSetting::camera(); cam && !cam->gameObject().children().empty())
       canvas = cam->gameObject().children()[0].get();
+    // One hint at a time: an older one still open makes way.
+    if (canvas)
+      for (Tutorial* open : canvas->getComponentsInChildren<Tutorial>()) open->Close();
     scene().instantiate(*h.tpl, canvas);
     mark(h.flag);
     if (settings) input::callOperation(*settings, "SaveVolume");
