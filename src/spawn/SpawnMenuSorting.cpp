@@ -232,14 +232,17 @@ void SpawnMenuSorting::GetCopy() {
 }
 
 void SpawnMenuSorting::Paste(GameObject* container) {
-  if (!container) return;
-  if (!container->children().empty()) {
-    GameObject& first = *container->children()[0];
+  if (container) unpack(*container);
+}
+
+void SpawnMenuSorting::unpack(GameObject& container) {
+  if (!container.children().empty()) {
+    GameObject& first = *container.children()[0];
     std::vector<eng::Transform*> kids;
     for (auto& c : first.children()) kids.push_back(&c->transform());
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) (*it)->setParent(nullptr, true);
   }
-  scene().destroy(container);
+  container.scene().destroy(&container);
 }
 
 void SpawnMenuSorting::applyMirror(float x) {

@@ -52,6 +52,8 @@ class SpawnMenuSorting : public eng::Component {
   void GetCopy();
   /// Moves the objects of a spawned copy container to the top level and destroys the container.
   void Paste(eng::GameObject* container);
+  /// What Paste does, without a menu.
+  static void unpack(eng::GameObject& container);
   /// Mirrors or un-mirrors the menu with an animation.
   void Revert();
   /// Names of the mod files in path (empty: the mods folder) that end in ".vyxmod" and read as a

@@ -1,5 +1,7 @@
 #include "spawn/SpawnRig.h"
 
+#include <algorithm>
+
 #include "platform/anim/Animator.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
@@ -331,6 +333,14 @@ SpawnMenuSorting& buildSpawnRig(eng::Scene& scene, GameObject& canvas) {
   tabs->buttonPreset = p.tabButton;
   tabs->spawnContainer = &menuObj;
   bar.setActive(true);
+  // Every tab fits the strip: the buttons shrink when there are many.
+  int n = int(bar.children().size());
+  float room = (720 - kTop - kBottom) - 60;
+  float side = n > 0 ? std::min(56.f, (room - vl->spacing * float(n - 1)) / float(n)) : 56.f;
+  for (auto& b : bar.children()) {
+    layoutSize(*b, side, side);
+    eng::rectOf(*b).setSizeDelta({side, side});
+  }
   if (auto first = bar.getComponentInChildren<ChangeSpawnIndex>()) first->ChangeIndex();
 
   // Mirror, top-right of the panel.

@@ -243,4 +243,5 @@ void Spawner::DeleteSave() {
 void CopyContainerRemover::onFrame() {
   if (gameObject().name != "CopyContainer(Clone)") return;
   if (auto* m = dynamic_cast<SpawnMenuSorting*>(GlobalSetting::spawnMenu.get())) m->Paste(&gameObject());
+  else SpawnMenuSorting::unpack(gameObject());  // a scene without a menu still gets its paste
 }
