@@ -2,6 +2,7 @@
 
 #include "app/GameScene.h"
 #include "app/Wiring.h"
+#include "spawn/MainMenu.h"
 
 #include <SDL.h>
 
@@ -152,6 +153,7 @@ void App::startUp() {
     ui_ = std::make_unique<eng::backend::ImGuiBackend>();
     if (!ui_->init(*window_)) eng::Log::error("The interface could not start");
     eng::backend::SdlInput::attach(*window_);
+    wireWindow(scene_);
   }
   if (!opt_.headless && !eng::AudioDevice::open()) eng::Log::warn("No sound device: playing silently");
   wirePlatform();
@@ -160,6 +162,7 @@ void App::startUp() {
   eng::Log::info("Templates loaded: " + std::to_string(n));
   registerScenes();
   registerGameScene();
+  registerSpawnScenes();
   registerCoreCommands(*this);
   std::string first = opt_.scene;
   if (first.empty()) first = eng::Scene::hasScene("MainMenu") ? "MainMenu" : "Sandbox";

@@ -3,6 +3,8 @@
 
 #include "ads/AdsManager.h"
 #include "input/InputRig.h"
+#include "input/UndoBehaviour.h"
+#include "spawn/SpawnRig.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -28,7 +30,7 @@ eng::GameObject* buildMainCamera(eng::Scene& scene) {
   cam->tag = "MainCamera";
   cam->transform().setLocalPosition({0, 2, -10});
   auto* camera = cam->addComponent<eng::Camera>();
-  camera->orthographicSize = 5;
+  camera->orthographicSize = 3.6f;  // the pixel art at 1:1 on a 720-pixel-high screen
   cam->addComponent<AdsManager>();
   if (eng::GameObject* bank = eng::Templates::find("SoundBank"))
     for (auto& c : bank->components()) cam->addComponent(c->cloneComponent());
@@ -39,8 +41,12 @@ eng::GameObject* buildMainCamera(eng::Scene& scene) {
 void buildSandbox(eng::Scene& scene) {
   eng::GameObject* cam = buildMainCamera(scene);
   spawnSingleton(scene, "WorldSettings");  // takes the main camera when it is created
+  if (!GlobalSetting::undoBehaviour) {
+    eng::GameObject* u = scene.create("UndoBehaviour");
+    GlobalSetting::undoBehaviour = u->addComponent<UndoBehaviour>();
+  }
   buildInputRig(scene, *cam);
-  if (eng::Templates::find("Map_Flatgrass")) eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
+  buildSpawnRig(scene, *cam->children()[0]);  // the menu, tab bar, hints and the map loader
 }
 
 void registerGameScene() { eng::Scene::registerScene("Sandbox", buildSandbox); }

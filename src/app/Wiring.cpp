@@ -2,7 +2,15 @@
 // the physics queries, and sound is heard from the main camera.
 #include "app/Wiring.h"
 
+#include <imgui.h>
+
+#include <cstdint>
+
 #include "platform/audio/AudioSource.h"
+#include "platform/backend/GLRenderer.h"
+#include "platform/gui/GuiService.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics2D.h"
@@ -27,6 +35,20 @@ void wirePlatform() {
     }
     return false;
   };
+}
+
+void wireWindow(eng::Scene& scene) {
+  scene.service<eng::GuiService>().setTextureResolver([](const std::string& name, ImVec2& uv0, ImVec2& uv1) -> void* {
+    std::shared_ptr<eng::Sprite> sp = eng::Sprites::get(name);
+    if (!sp || !sp->texture || sp->texture->width() <= 0 || sp->texture->height() <= 0) return nullptr;
+    const eng::Texture& t = *sp->texture;
+    float w = float(t.width()), h = float(t.height());
+    eng::Rect r = sp->rect;
+    // Our textures start at the bottom row; the interface wants the top-left corner first.
+    uv0 = ImVec2(r.x / w, (r.y + r.h) / h);
+    uv1 = ImVec2((r.x + r.w) / w, r.y / h);
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(eng::backend::GLRenderer::instance().textureHandle(&t)));
+  });
 }
 
 void followListener() {

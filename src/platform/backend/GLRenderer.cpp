@@ -498,4 +498,6 @@ void GLRenderer::drawView(const DrawList& list, int x, int y) {
 const GLRenderer::Stats& GLRenderer::stats() const { return impl_->stats; }
 bool GLRenderer::ready() const { return impl_->ok; }
 
+unsigned GLRenderer::textureHandle(const Texture* t) { return impl_->texture(t); }
+
 }  // namespace eng::backend

@@ -8,6 +8,7 @@
 
 namespace eng {
 class DrawList;
+class Texture;
 }
 
 namespace eng::backend {
@@ -34,6 +35,9 @@ class GLRenderer {
   const Stats& stats() const;
   /// True once shaders compiled on the current context.
   bool ready() const;
+  /// The GL name of a texture on the current context, uploaded first when it changed (the
+  /// interface draws sprites with it).
+  unsigned textureHandle(const Texture* t);
 
  private:
   GLRenderer();
