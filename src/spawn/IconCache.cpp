@@ -40,6 +40,19 @@ eng::Rect localRect(const eng::SpriteRenderer& r) {
 
 }  // namespace
 
+namespace {
+void draw(std::vector<Piece>& pieces, eng::Vec2 centre, eng::Vec2 half, eng::Texture& tex);
+}  // namespace
+
+std::shared_ptr<eng::Texture> IconCache::renderRegion(const eng::GameObject& root, eng::Rect region, int w, int h) {
+  auto tex = eng::Texture::create(w, h);
+  std::vector<Piece> pieces;
+  collect(root, root.transform().world().inverse(), pieces);
+  if (pieces.empty() || region.w <= 0 || region.h <= 0) return tex;
+  draw(pieces, region.center(), {region.w * 0.5f, region.h * 0.5f}, *tex);
+  return tex;
+}
+
 std::shared_ptr<eng::Texture> IconCache::render(const eng::GameObject& root, int size) {
   auto tex = eng::Texture::create(size, size);
   std::vector<Piece> pieces;
@@ -59,8 +72,12 @@ std::shared_ptr<eng::Texture> IconCache::render(const eng::GameObject& root, int
   }
   float w = std::max(x1 - x0, 1e-3f), h = std::max(y1 - y0, 1e-3f);
   float half = std::max(w, h) * 0.5f * 1.08f;  // a thin margin so outlines are not cut
-  eng::Vec2 centre{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+  draw(pieces, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {half, half}, *tex);
+  return tex;
+}
 
+namespace {
+void draw(std::vector<Piece>& pieces, eng::Vec2 centre, eng::Vec2 half, eng::Texture& tex) {
   std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
     if (a.r->sortingLayerIndex() != b.r->sortingLayerIndex()) return a.r->sortingLayerIndex() < b.r->sortingLayerIndex();
     if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
@@ -68,9 +85,10 @@ std::shared_ptr<eng::Texture> IconCache::render(const eng::GameObject& root, int
   });
 
   eng::DrawList list;
-  list.targetWidth = list.targetHeight = size;
+  list.targetWidth = tex.width();
+  list.targetHeight = tex.height();
   list.clearMode = eng::CameraClear::None;
-  list.worldToClip = {1 / half, 0, 0, 1 / half, -centre.x / half, -centre.y / half};
+  list.worldToClip = {1 / half.x, 0, 0, 1 / half.y, -centre.x / half.x, -centre.y / half.y};
   for (auto& p : pieces) {
     const eng::SpriteRenderer& r = *p.r;
     const eng::Sprite& s = *r.sprite;
@@ -107,11 +125,11 @@ std::shared_ptr<eng::Texture> IconCache::render(const eng::GameObject& root, int
     }
     list.quad(v[0], v[1], v[2], v[3]);
   }
-  eng::SoftRaster::draw(list, *tex, true);
-  tex->filter = eng::FilterMode::Point;
-  tex->apply();
-  return tex;
+  eng::SoftRaster::draw(list, tex, true);
+  tex.filter = eng::FilterMode::Point;
+  tex.apply();
 }
+}  // namespace
 
 std::shared_ptr<eng::Sprite> IconCache::iconFor(const eng::GameObject& templ) {
   auto& c = cache();

@@ -17,6 +17,9 @@ class IconCache {
   /// Draws the sprites of an object tree (active or not, as templates are) into a new
   /// size x size texture with a transparent background, fitted with a small margin.
   static std::shared_ptr<eng::Texture> render(const eng::GameObject& root, int size = kIconSize);
+  /// The same for a w x h picture of one region of the tree (in the root's space), stretched to
+  /// fill it: map thumbnails show the part of the map the camera starts on.
+  static std::shared_ptr<eng::Texture> renderRegion(const eng::GameObject& root, eng::Rect region, int w, int h);
   /// Forgets the cached icons (tests).
   static void clear();
 };

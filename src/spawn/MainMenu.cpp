@@ -77,7 +77,13 @@ std::string mapThumbnail(const std::string& key) {
   if (eng::Sprites::has(name)) return name;
   GameObject* t = eng::Templates::find("Map_" + key);
   if (!t) return {};
-  auto tex = IconCache::render(*t, 96);
+  // The part of the map the camera starts on, not the whole (very wide) map.
+  eng::Rect view{-8, -3, 16, 10};
+  if (auto* info = t->getComponent<MapInfo>()) {
+    float h = info->cameraSize, w = h * 1.5f;
+    view = {info->cameraStart.x - w, info->cameraStart.y - h, 2 * w, 2 * h};
+  }
+  auto tex = IconCache::renderRegion(*t, view, 96, 64);
   tex->name = name;
   eng::Sprites::add(name, eng::Sprite::create(tex, {}, {0.5f, 0.5f}, 100, name));
   return name;
@@ -227,7 +233,7 @@ void buildMainMenu(eng::Scene& scene) {
       if (auto* info = t->getComponent<MapInfo>()) sky = info->skyColor;
     panel(thumbBack, sky, 8).raycastTarget = false;
     if (std::string thumb = spawn::mapThumbnail(key); !thumb.empty()) {
-      GameObject& th = makeRect(scene, thumbBack, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {62, 44});
+      GameObject& th = makeRect(scene, thumbBack, "Picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 44});
       auto* img = th.addComponent<eng::UiImage>();
       img->sprite = thumb;
       img->preserveAspect = true;

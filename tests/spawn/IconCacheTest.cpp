@@ -45,6 +45,11 @@ TEST_F(SpawnTest, IconsAreDrawnFromTheTemplatesSpritesFittedAndKept) {
   EXPECT_EQ(blue, 0);
   EXPECT_EQ(tex.getPixel32(0, 63).a, 0);
   EXPECT_EQ(tex.getPixel32(63, 63).a, 0);
+  // A region of the tree fills the whole picture: here the square alone, stretched.
+  auto region = IconCache::renderRegion(*t, {-0.1f, 0.5f, 0.2f, 0.2f}, 32, 16);
+  ASSERT_EQ(region->width(), 32);
+  ASSERT_EQ(region->height(), 16);
+  for (auto p : region->pixels()) EXPECT_GT(p.g, 200);
   // Drawn once.
   EXPECT_EQ(IconCache::iconFor(*t).get(), icon.get());
   // A template that draws nothing has no icon.
