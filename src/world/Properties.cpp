@@ -108,6 +108,9 @@ void Properties::visit(FieldVisitor& v) {
 // ---- lifecycle ----
 
 void Properties::onCreate() {
+  // A copy starts touching nothing, and finds its own child colliders once.
+  propertiesInCollision.clear();
+  collidersInChildrenWithoutProperties.clear();
   if (joints.empty()) GetJoints();
   GetCollidersInChildrenWithoutProperties();
   spriteRenderer = gameObject().getComponent<SpriteRenderer>();
@@ -209,9 +212,25 @@ void Properties::onContactBegin(const Collision& c) {
   hotContact(*other, c);
 }
 
+namespace {
+std::vector<Collider*> collidersOf(Properties& p) {
+  if (Rigidbody2D* body = p.rb.get()) return body->attachedColliders();
+  return p.gameObject().getComponents<Collider>();
+}
+
+// Objects may touch through several pairs of colliders; one pair ending does not part them.
+bool stillTouching(Properties& self, Properties& other) {
+  std::vector<Collider*> theirs = collidersOf(other);
+  for (Collider* a : collidersOf(self))
+    for (Collider* b : theirs)
+      if (a->isTouching(*b)) return true;
+  return false;
+}
+}  // namespace
+
 void Properties::onContactEnd(const Collision& c) {
   Properties* other = propertiesOf(c);
-  if (!other) return;
+  if (!other || stillTouching(*this, *other)) return;
   auto it = std::find(propertiesInCollision.begin(), propertiesInCollision.end(), Ref<Properties>(other));
   if (it != propertiesInCollision.end()) propertiesInCollision.erase(it);
 }

@@ -21,6 +21,7 @@ class Splash : public eng::Component {
   eng::Ref<eng::GameObject> lastEffect;
 
   void visit(eng::FieldVisitor& v) override;
+  void onCreate() { lastEffect.reset(); }
   void onFrame();
   void onDestroy();
   void onTriggerEnter(eng::Collider& other);

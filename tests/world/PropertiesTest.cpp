@@ -291,6 +291,28 @@ TEST_F(PropertiesTest, ChildCollidersWithoutPropertiesCountAsTheObjects) {
   EXPECT_EQ(props->originalBoxCollidersSizes.size(), 1u);
 }
 
+TEST_F(PropertiesTest, ACopyTouchesNothingAndFindsItsOwnChildCollidersOnce) {
+  Item floor = item("Floor", {0, -1}, {10, 1});
+  floor.props->Freeze();
+  Item a = item("A", {0, 0});
+  GameObject* part = scene.create("Part", a.obj);
+  part->addComponent<BoxCollider2D>();
+  a.props->collidersInChildrenWithoutProperties.clear();
+  a.props->GetCollidersInChildrenWithoutProperties();
+  frames(60);
+  ASSERT_EQ(a.props->propertiesInCollision.size(), 1u);
+
+  GameObject* copy = scene.instantiate(*a.obj, Vec3{20, 20, 0}, 0);
+  auto* cp = copy->getComponent<Properties>();
+  EXPECT_TRUE(cp->propertiesInCollision.empty());
+  ASSERT_EQ(cp->collidersInChildrenWithoutProperties.size(), 1u);
+  EXPECT_EQ(&cp->collidersInChildrenWithoutProperties[0]->gameObject(), &copy->transform().child(0)->gameObject());
+
+  a.rb->setPosition({0, 10});
+  engine.steps(2);
+  EXPECT_TRUE(a.props->propertiesInCollision.empty()) << "parted once no pair of colliders touches";
+}
+
 // ---- material ----
 
 TEST_F(PropertiesTest, EachObjectGetsItsOwnWorldMaterialExceptIgnoredRenderers) {
