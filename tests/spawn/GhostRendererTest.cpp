@@ -181,4 +181,31 @@ TEST_F(GhostTest, ATapDropsTheItemBesideTheMenu) {
   EXPECT_GT(screen.x, menuRect.x + menuRect.w);
 }
 
+TEST_F(SpawnTest, AnUpwardDragOnAButtonScrollsThePageInsteadOfPlacing) {
+  camera();
+  eng::GameObject* tpl = item("Brick");
+  std::vector<SpawnButton> many;
+  for (int i = 0; i < 18; ++i) many.push_back(SpawnButton{"Brick" + std::to_string(i), "", nullptr, tpl});
+  catalogue({tab("Props", "Stone", many)});
+  SpawnMenuSorting* m = menu();
+  auto& gui = scene.service<eng::GuiService>();
+  for (int i = 0; i < 3; ++i) frame();  // layout, and the page filler's short wait
+  gui.layout();
+  eng::GameObject* page = m->pages()[0];
+  float before = eng::rectOf(*page).anchoredPosition().y;
+  eng::Vec2 from = eng::rectOf(*m->buttonsGO[3]).screenRect().center();
+  eng::Input::injectTouch(0, eng::TouchPhase::Began, from);
+  frame();
+  for (int i = 1; i <= 8; ++i) {
+    eng::Input::injectTouch(0, eng::TouchPhase::Moved, from + eng::Vec2{3, 20.f * i});
+    frame();
+  }
+  EXPECT_FALSE(scene.findWithTag("Ghost"));
+  eng::Input::injectTouch(0, eng::TouchPhase::Ended, from + eng::Vec2{3, 160});
+  frame();
+  frame();
+  EXPECT_GT(eng::rectOf(*page).anchoredPosition().y, before + 50);
+  EXPECT_FALSE(scene.find("Brick(Clone)"));
+}
+
 }  // namespace
