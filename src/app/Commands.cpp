@@ -7,6 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectJson.h"
+#include "platform/gui/Gui.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 
@@ -147,6 +148,14 @@ void registerCoreCommands(App& app) {
   });
   Console::add("bodies", "counts the physics bodies by type, and the awake ones", [&app](const Console::Args&) {
     return app.scene().service<eng::PhysicsWorld>().describeBodies();
+  });
+  Console::add("press", "NAME: presses the interface control of that object name", [&app](const Console::Args& a) {
+    if (a.empty() || !eng::Gui::pressByName(app.scene(), a[0]))
+      Console::fail("press: no control named " + (a.empty() ? std::string() : a[0]));
+    return std::string();
+  });
+  Console::add("ui", "[json]: the interface tree", [&app](const Console::Args& a) {
+    return eng::Gui::dumpTree(app.scene(), !a.empty() && a[0] == "json");
   });
   Console::add("templates", "lists the templates", [](const Console::Args&) {
     std::string s;
