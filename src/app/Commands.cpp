@@ -162,13 +162,16 @@ void registerCoreCommands(App& app) {
     for (auto& n : eng::Templates::names()) s += n + "\n";
     return s;
   });
-  Console::add("spawn", "NAME X Y [ROT]: places a copy of a template at a world point", [&app](const Console::Args& a) {
+  Console::add("spawn", "NAME X Y [ROT]: places a copy of a template, or a catalogue item, at a world point", [&app](const Console::Args& a) {
     float x, y, r = 0;
     if (a.size() < 3 || !toFloat(a[1], x) || !toFloat(a[2], y) || (a.size() > 3 && !toFloat(a[3], r))) {
       Console::fail("spawn NAME X Y [ROT]");
       return std::string();
     }
-    if (!eng::Templates::spawn(app.scene(), a[0], {x, y}, r)) Console::fail("spawn: no template named " + a[0]);
+    // A template name places a plain copy; a catalogue button's name goes through the spawn menu.
+    if (eng::Templates::find(a[0])) eng::Templates::spawn(app.scene(), a[0], {x, y}, r);
+    else if (Console::has("spawnitem")) Console::run("spawnitem \"" + a[0] + "\" " + a[1] + " " + a[2]);
+    else Console::fail("spawn: no template named " + a[0]);
     return std::string();
   });
   Console::add("destroy", "NAME: destroys the first active object of that name", [&app](const Console::Args& a) {
