@@ -36,6 +36,7 @@ void Head::visit(FieldVisitor& v) {
   v("grounded2", grounded2);
   v("properties", properties);
   v("isFlashed", isFlashed);
+  v("balanceForce", balanceForce);
 }
 
 void Head::describe(TypeInfo& t) {
@@ -102,6 +103,7 @@ void Head::onFrame() {
 
 void Head::onStep() {
   balancing_ = false;
+  balanceForce = {};
   HumanController* hc = humanController.get();
   Rigidbody2D* body = rb.get();
   float temp = properties ? properties->temperature : 20.f;
@@ -136,10 +138,10 @@ void Head::balance(float dt) {
   Vec2 v = body.velocity();
   float adx = std::fabs(dx);
   if (adx > kLeanMin && adx < kLeanMax) {
-    float fx = std::clamp(-(dt * I * 32 * dx), -5735 * dt, 5735 * dt) + dt * (v.x * -2500) * k;
-    body.addForce({fx, 0});
+    balanceForce.x = std::clamp(-(dt * I * 32 * dx), -5735 * dt, 5735 * dt) + dt * (v.x * -2500) * k;
+    body.addForce({balanceForce.x, 0});
   }
   float lift = hp.y - lp.y - 0.22f - transform().localScale().y;
-  float fy = std::clamp(30500 * dt - dt * I * 32 * lift, 0.f, 7716 * dt) + dt * (v.y * -2500) * k;
-  body.addForce({0, fy});
+  balanceForce.y = std::clamp(30500 * dt - dt * I * 32 * lift, 0.f, 7716 * dt) + dt * (v.y * -2500) * k;
+  body.addForce({0, balanceForce.y});
 }

@@ -38,6 +38,8 @@ class Head : public eng::Component {
   eng::Ref<Properties> properties;
   /// Blinded by a flash: no balance until healed.
   bool isFlashed = false;
+  /// The force the balance gave the head at the last physics step (zero when it did not balance).
+  eng::Vec2 balanceForce;
 
   void visit(eng::FieldVisitor& v) override;
   static void describe(eng::TypeInfo& t);
@@ -54,7 +56,7 @@ class Head : public eng::Component {
   void CountOfControllers();
   /// Used by the save loader: keeps the current colour as the original and takes a new one.
   void ChangeBloodColorOnStart(eng::Color colorToChange);
-  /// True when the balance rule pushes this step (for the console and tests).
+  /// True when the balance rule pushed at the last physics step.
   bool balancing() const { return balancing_; }
 
  private:
