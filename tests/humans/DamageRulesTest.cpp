@@ -262,3 +262,69 @@ TEST_F(DamageRulesTest, AWoundOnALimbAtExactlyZeroDegreesIsCountedButDoesNotBlee
   EXPECT_FALSE(c->woundsStopped) << "zero counts as warm";
   EXPECT_FALSE(c->frictionJoint);
 }
+
+// ---------------------------------------------------------------- through the physics
+
+namespace {
+
+GameObject* slab(Scene& scene, Vec2 at, Vec2 size, const std::string& tag = "Untagged", bool trigger = false) {
+  GameObject* o = scene.create("Slab");
+  o->tag = tag;
+  o->transform().setPosition(at);
+  auto* box = o->addComponent<BoxCollider2D>();
+  box->setSize(size);
+  box->setTrigger(trigger);
+  return o;
+}
+
+void throwHuman(GameObject* human, Vec2 v) {
+  for (Rigidbody2D* rb : human->getComponentsInChildren<Rigidbody2D>()) rb->setVelocity(v);
+}
+
+}  // namespace
+
+TEST_F(DamageRulesTest, AHardLandingHurtsByTheSquareRootOfSpeedTimesImpulse) {
+  slab(scene, {0, 48.6f}, {6, 1});
+  throwHuman(human, {0, -22});
+  frames(30);
+  HumanController* worst = nullptr;
+  for (HumanController* c : human->getComponentsInChildren<HumanController>())
+    if (!worst || c->hitPower > worst->hitPower) worst = c;
+  ASSERT_NE(worst, nullptr);
+  EXPECT_GT(worst->hitPower, 10) << worst->gameObject().name;
+  EXPECT_LT(worst->health, 100);
+  EXPECT_GT(worst->damageTicker + 0.f, 0.f);
+}
+
+TEST_F(DamageRulesTest, ASoftLandingDoesNoHarm) {
+  slab(scene, {0, 48.6f}, {6, 1});
+  throwHuman(human, {0, -1});
+  frames(60);
+  for (HumanController* c : human->getComponentsInChildren<HumanController>()) {
+    EXPECT_LE(c->hitPower, 10) << c->gameObject().name;
+    EXPECT_EQ(c->health, 100) << c->gameObject().name;
+  }
+}
+
+TEST_F(DamageRulesTest, ContactsWithBulletsAreLeftToTheBullet) {
+  slab(scene, {0, 48.6f}, {6, 1}, "Bullet");
+  throwHuman(human, {0, -22});
+  frames(30);
+  for (HumanController* c : human->getComponentsInChildren<HumanController>()) {
+    EXPECT_EQ(c->hitPower, 0) << c->gameObject().name;
+    EXPECT_EQ(c->damageTicker, 0) << c->gameObject().name << ": no contact entry ran";
+  }
+}
+
+TEST_F(DamageRulesTest, FallingFastIntoWaterHurtsEachLimbByItsSpeedOver10) {
+  slab(scene, {0, 40}, {8, 16}, "Water", true);
+  throwHuman(human, {0, -25});
+  frames(20);
+  int hurt = 0;
+  for (HumanController* c : human->getComponentsInChildren<HumanController>()) {
+    EXPECT_FLOAT_EQ(c->blood, c->health) << c->gameObject().name << ": water takes as much blood as health";
+    hurt += c->health < 100;
+  }
+  EXPECT_GE(hurt, 10);
+  EXPECT_LT(head()->integrity, 1500);
+}
