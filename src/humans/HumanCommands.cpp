@@ -108,7 +108,8 @@ std::string status(const Console::Args& a) {
   for (HumanController* c : h->getComponentsInChildren<HumanController>(true)) {
     out << c->gameObject().name << ": health " << c->health << " blood " << c->blood << " wounds " << c->woundCount
         << " piece " << c->rootIndex << (c->isBoneBreak ? " broken" : "");
-    if (auto* b = c->gameObject().getComponent<eng::Rigidbody2D>()) out << " angle " << int(b->rotation());
+    if (auto* b = c->gameObject().getComponent<eng::Rigidbody2D>())
+      out << " angle " << int(b->rotation()) << " at " << b->position().x << "," << b->position().y;
     if (auto* j = c->hinge.get()) out << " joint " << int(j->jointAngle());
     out << "\n";
     if (Head* hd = c->gameObject().getComponent<Head>()) {

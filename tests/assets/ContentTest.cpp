@@ -398,7 +398,15 @@ TEST_F(ContentTest, HumansAreFourteenJointedFleshLimbs) {
       EXPECT_TRUE(std::isfinite(tear->breakForce())) << "limbs can be torn off";
     }
     EXPECT_EQ(limbs, 14);
-    EXPECT_NEAR(mass, 70.f, 5.f);
+    // A light body the head's balance force can carry; chains whose neighbours differ too much in
+    // mass let the solver push joints past their limits (feet much lighter than the shins bend past their limits and break on landing).
+    EXPECT_GT(mass, 15.f);
+    EXPECT_LT(mass, 35.f);
+    for (const char* foot : {"FootL", "FootR"}) {
+      GameObject* f = findLimb(*h, foot);
+      float shin = f->parent()->getComponent<Rigidbody2D>()->mass();
+      EXPECT_GE(f->getComponent<Rigidbody2D>()->mass() * 2, shin) << foot << " carries the body: half its shin at least";
+    }
 
     // Knees bend backwards, elbows forwards (the human faces +x), necks hardly.
     auto range = [&](const char* n) {

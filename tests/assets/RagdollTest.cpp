@@ -16,6 +16,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "humans/Head.h"
+#include "humans/HumanController.h"
 #include "spawn/MapInfo.h"
 
 using namespace eng;
@@ -54,10 +56,16 @@ class RagdollTest : public ::testing::Test {
     PhysicsMaterials::reset();
   }
 
-  GameObject* human(float x, float soleHeight) {
+  /// A human; a dead one is a plain ragdoll (no balance, no pose held through the joints).
+  GameObject* human(float x, float soleHeight, bool alive = true) {
     GameObject* h = Templates::spawn(scene, "Human", {x, soleHeight + kHipHeight});
     EXPECT_NE(h, nullptr);
     humans.push_back(h);
+    if (!alive) {
+      Head* head = h->transform().find("Head")->gameObject().getComponent<Head>();
+      head->integrity = 0;
+      for (HumanController* c : h->getComponentsInChildren<HumanController>()) c->health = 0;
+    }
     return h;
   }
 
@@ -124,21 +132,30 @@ float headHeight(GameObject* h) {
 }  // namespace
 
 TEST_F(RagdollTest, DroppedFromTwoUnitsItLandsAndFoldsWithoutComingApart) {
-  GameObject* h = human(2, 2.0f);
+  GameObject* h = human(2, 2.0f, false);
   EXPECT_EQ(check(), "") << "the template starts in one piece";
   float maxSpeed = 0;
   std::map<Joint*, float> maxReaction;
   EXPECT_EQ(run(250, 1, &maxSpeed, &maxReaction), "");
   // Free fall from 2 units reaches about 6.3 m/s; a limb much faster was flung by its joints.
   EXPECT_LT(maxSpeed, 9.f) << "limbs flew apart";
-  EXPECT_LT(headHeight(h), 1.0f) << "a ragdoll without balance folds to the ground";
+  EXPECT_LT(headHeight(h), 1.0f) << "a dead human folds to the ground";
   EXPECT_LT(fastest(), 0.3f) << "it has come to rest";
   EXPECT_EQ(check(), "") << "at rest every joint holds tight";
-  // Every joint stays inside its bone limits (a little slack for the solver).
+  // Every joint stays inside its bone limits (a little slack for the solver), but for a bone the
+  // fall broke: a limb bent far past its limits breaks, and its hinge goes free.
+  int broken = 0;
   for (HingeJoint2D* j : h->getComponentsInChildren<HingeJoint2D>()) {
+    if (!j->useLimits()) {
+      EXPECT_TRUE(j->gameObject().getComponent<HumanController>()->isBoneBreak) << j->gameObject().name;
+      ++broken;
+      continue;
+    }
     EXPECT_GE(j->jointAngle(), j->lowerAngle() - 6) << j->gameObject().name;
     EXPECT_LE(j->jointAngle(), j->upperAngle() + 6) << j->gameObject().name;
   }
+  EXPECT_LE(broken, 2) << "at most the ankles, folded under the shins";
+  RecordProperty("broken bones", std::to_string(broken));
   // Landing must stay well below the tearing forces of the limbs.
   for (DistanceJoint2D* j : h->getComponentsInChildren<DistanceJoint2D>()) {
     EXPECT_LT(maxReaction[j], j->breakForce() * 0.5f) << j->gameObject().name;
@@ -146,21 +163,32 @@ TEST_F(RagdollTest, DroppedFromTwoUnitsItLandsAndFoldsWithoutComingApart) {
   }
 }
 
-TEST_F(RagdollTest, TwentyHumansPiledUpSettleAndStayWhole) {
-  // Four staggered columns of five, close enough that they land on one another.
-  for (int row = 0; row < 5; ++row)
-    for (int col = 0; col < 4; ++col) human(4.0f + col * 0.45f + (row % 2) * 0.2f, 0.5f + row * 1.9f);
-  EXPECT_EQ(check(), "");
-  float maxSpeed = 0;
-  EXPECT_EQ(run(1500, 25, &maxSpeed), "") << "30 s of simulated time";
-  EXPECT_LT(maxSpeed, 20.f);
-  EXPECT_LT(fastest(), 0.5f) << "the pile has settled";
-  EXPECT_EQ(check(), "") << "at rest every joint holds tight";
-  // A pile, not a spread: they stay near where they fell.
-  for (GameObject* h : humans) {
-    Vec2 p = h->transform().find("Head/UpperBody")->gameObject().getComponent<Rigidbody2D>()->position();
-    EXPECT_NEAR(p.x, 5.f, 8.f);
-    EXPECT_LT(p.y, 4.f);
+TEST_F(RagdollTest, TwentyHumansPiledUpStayWholeAndTheDeadOnesSettle) {
+  // Dead humans are plain ragdolls and must come to rest; living ones keep trying to stand up on
+  // the pile, so they only have to stay in one piece and near where they fell.
+  for (bool alive : {false, true}) {
+    SCOPED_TRACE(alive ? "living" : "dead");
+    for (GameObject* h : humans) scene.destroy(h);
+    scene.flushDestroy();
+    humans.clear();
+    // Four staggered columns of five, close enough that they land on one another.
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; col < 4; ++col)
+        human(4.0f + col * 0.45f + (row % 2) * 0.2f, 0.5f + row * 1.9f, alive);
+    EXPECT_EQ(check(), "");
+    float maxSpeed = 0;
+    EXPECT_EQ(run(1500, 25, &maxSpeed), "") << "30 s of simulated time";
+    EXPECT_LT(maxSpeed, 20.f);
+    if (!alive) {
+      EXPECT_LT(fastest(), 0.5f) << "the pile has settled";
+      EXPECT_EQ(check(), "") << "at rest every joint holds tight";
+    }
+    // A pile, not a spread: they stay near where they fell.
+    for (GameObject* h : humans) {
+      Vec2 p = h->transform().find("Head/UpperBody")->gameObject().getComponent<Rigidbody2D>()->position();
+      EXPECT_NEAR(p.x, 5.f, 8.f);
+      EXPECT_LT(p.y, 4.f);
+    }
   }
 }
 

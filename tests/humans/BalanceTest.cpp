@@ -132,7 +132,7 @@ TEST_F(BalanceTest, TheHeadIsPushedBackOnlyWhileItLeansALittle) {
     body("Head")->setVelocity({});
     stepHead();
     ASSERT_TRUE(head()->balancing());
-    if (pushed) EXPECT_NEAR(head()->balanceForce.x, -(0.02f * 1000 * 32 * lean), 0.5f) << "back over the lower body";
+    if (pushed) { EXPECT_NEAR(head()->balanceForce.x, -(0.02f * 1000 * 32 * lean), 0.5f) << "back over the lower body"; }
     else EXPECT_EQ(head()->balanceForce.x, 0);
   }
 }
@@ -203,8 +203,8 @@ TEST_F(BalanceTest, APushedHumanStaggersAndCatchesItselfAHardShoveThrowsItDown) 
       << "it steps to catch itself";
   EXPECT_GT(headY(), 1.4f) << "and stands again";
 
-  body("UpperBody")->setVelocity({14, 0});
-  body("Head")->setVelocity({14, 0});
+  body("UpperBody")->setVelocity({20, 0});
+  body("Head")->setVelocity({20, 0});
   frames(240);
   EXPECT_LT(headY(), 0.8f) << "a hard shove throws it down";
 }

@@ -165,8 +165,8 @@ TEST_F(DamageRulesTest, AnAreaHitPaintsEveryPictureBelowTheLimbAndItsParent) {
   for (auto& [p, before] : all) {
     std::string n = p->gameObject().name;
     bool expected = n == "UpperLegL" || n == "LowerBody";
-    if (expected) EXPECT_GT(changed(*before, *p->texture), 0) << n;
-    if (n == "UpperBody" || n == "UpperLegR") EXPECT_EQ(changed(*before, *p->texture), 0) << n << " is not under it";
+    if (expected) { EXPECT_GT(changed(*before, *p->texture), 0) << n; }
+    if (n == "UpperBody" || n == "UpperLegR") { EXPECT_EQ(changed(*before, *p->texture), 0) << n << " is not under it"; }
   }
 }
 

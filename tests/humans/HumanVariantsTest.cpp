@@ -68,7 +68,7 @@ TEST_F(HumanVariantsTest, TheImmortalOneCannotBeHurtBurntOrTornApart) {
   for (HumanController* c : human->getComponentsInChildren<HumanController>()) {
     EXPECT_TRUE(c->isImmortal) << c->gameObject().name;
     EXPECT_FALSE(c->gameObject().getComponent<Properties>()->canBurn) << c->gameObject().name;
-    if (c->distJoint) EXPECT_TRUE(std::isinf(c->distJoint->breakForce())) << c->gameObject().name;
+    if (c->distJoint) { EXPECT_TRUE(std::isinf(c->distJoint->breakForce())) << c->gameObject().name; }
   }
   HumanController* h = limb("Head");
   h->Hit(h->transform().position2(), 10000, 0);

@@ -258,7 +258,7 @@ TEST_F(LimbLifeTest, AnImmortalPieceTakesNoDamageAndIsHeldFull) {
   for (HumanController* c : human->getComponentsInChildren<HumanController>()) {
     EXPECT_TRUE(c->isImmortal) << c->gameObject().name;
     EXPECT_FALSE(c->gameObject().getComponent<Properties>()->canBurn);
-    if (c->distJoint) EXPECT_TRUE(std::isinf(c->distJoint->breakForce()));
+    if (c->distJoint) { EXPECT_TRUE(std::isinf(c->distJoint->breakForce())); }
   }
   Vec2 p = arm->transform().position2();
   arm->Hit(p, 500);

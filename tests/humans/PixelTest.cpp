@@ -63,7 +63,7 @@ TEST_F(PixelTest, AWeakHitOnlyBruisesTowardTheFlesh) {
       ASSERT_EQ(c.a, 255) << "a bruise stays skin at " << i << "," << j;
       ASSERT_GE(c.r, kFlesh.r);
       ASSERT_LE(c.r, kSkin.r);
-      if (dist(i, j, 5, 10) >= 8) ASSERT_EQ(c, kSkin) << "outside the radius nothing changes";
+      if (dist(i, j, 5, 10) >= 8) { ASSERT_EQ(c, kSkin) << "outside the radius nothing changes"; }
       bruised += c.g < kSkin.g;
     }
   EXPECT_GT(bruised, 20);
@@ -87,7 +87,7 @@ TEST_F(PixelTest, WhereTheDeepLayerIsEmptyAWoundIsAHoleAndHealingClosesIt) {
   px->Heal(p, 3, 8, 0);
   for (int j = 7; j <= 13; ++j)
     for (int i = 12; i <= 18; ++i)
-      if (dist(i, j, 15, 10) < 3) EXPECT_EQ(at(i, j).a, 255) << "healed at " << i << "," << j;
+      if (dist(i, j, 15, 10) < 3) { EXPECT_EQ(at(i, j).a, 255) << "healed at " << i << "," << j; }
 }
 
 TEST_F(PixelTest, APixelOpenedDownToTheBoneIsNeverChangedAgain) {

@@ -131,8 +131,8 @@ ctrl = {
                    "StopAnimation": "trigger"},
     "clips": {
         "Stand": {"length": 1, "loop": True, "curves": const(STAND)},
-        "Walk": {"length": L, "loop": True, "curves": walk()},
-        "WalkBackward": {"length": L, "loop": True, "curves": walk(True)},
+        "Walk": {"length": L, "loop": True, "curves": walk(True)},
+        "WalkBackward": {"length": L, "loop": True, "curves": walk()},
         # Still balanced while going down (only the "Sit" clip lets the balance go).
         "SitDown": {"length": 0.9, "loop": False, "curves": sit_down()},
         "Sit": {"length": 1.0, "loop": False, "curves": sit()},

@@ -58,8 +58,8 @@ FORCE = {"Head": 8, "UpperBody": 8, "MiddleBody": 10, "LowerBody": 10, "UpperLeg
          "UpperArmR": 2, "LowerArmR": 2}
 # Masses (kg): a light body, which the head's pull carries most of the way (the balance rules push
 # the head up with at most 154 N), so the legs only have to stand under it.
-MASS = {"Head": 1.5, "UpperBody": 4.0, "MiddleBody": 2.7, "LowerBody": 3.0, "UpperLegL": 2.1, "LowerLegL": 1.05,
-        "FootL": 0.3, "UpperLegR": 2.1, "LowerLegR": 1.05, "FootR": 0.3, "UpperArmL": 0.75, "LowerArmL": 0.6,
+MASS = {"Head": 1.5, "UpperBody": 4.0, "MiddleBody": 2.7, "LowerBody": 3.0, "UpperLegL": 2.1, "LowerLegL": 1.4,
+        "FootL": 0.8, "UpperLegR": 2.1, "LowerLegR": 1.4, "FootR": 0.8, "UpperArmL": 0.75, "LowerArmL": 0.6,
         "UpperArmR": 0.75, "LowerArmR": 0.6}
 REMEMBER = {"UpperArmL", "LowerArmL", "UpperArmR", "LowerArmR"}
 HANDS = {"LowerArmL", "LowerArmR"}

@@ -48,7 +48,7 @@ TEST_F(BodyTest, MassCentreAndInertiaSurviveFreezeAndShapeChanges) {
     SCOPED_TRACE(s.what);
     s.change();
     EXPECT_FLOAT_EQ(rb->mass(), 5);
-    if (rb->isStatic()) EXPECT_EQ(kick(rb), 0) << "frozen: it does not move";
+    if (rb->isStatic()) { EXPECT_EQ(kick(rb), 0) << "frozen: it does not move"; }
     else EXPECT_NEAR(kick(rb), 2, 1e-4f) << "the body moves as 5 kg";
     EXPECT_EQ(rb->centerOfMass(), (Vec2{0.2f, 0}));
   }
