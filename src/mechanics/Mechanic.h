@@ -1,0 +1,31 @@
+#pragma once
+/// Mechanic: the base of every device that can be switched on (motors, guns, detonators, saws,
+/// throwers, sprays) and of every input device that drives others (switch, push button, lever,
+/// range finder). A device is driven by one number, its activation input: 0 is off, above 0 is on
+/// (motors also scale their force by it).
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+class Mechanic : public eng::Component {
+  COMPONENT(Mechanic, eng::Component)
+ public:
+  /// 0 off, above 0 on. Input devices write 0 or 1; the range finder writes a distance.
+  float activationInput = 0;
+  /// The devices this one drives, in the order the wires were made. An entry may point at a device
+  /// that no longer exists until its wire notices.
+  std::vector<eng::Ref<Mechanic>> activationConnects;
+
+  void visit(eng::FieldVisitor& v) override;
+  static void describe(eng::TypeInfo& t);
+
+  /// The message "Active": switches the input on (1) when it is exactly 0, otherwise off.
+  virtual void Active();
+  /// True while the activation input is above 0.
+  bool isOn() const { return activationInput > 0; }
+  /// Writes `value` into the activation input of every device this one drives.
+  void driveConnects(float value);
+  /// The first `Mechanic` on `obj` or below it (the object first, then its descendants depth first).
+  static Mechanic* findOn(eng::GameObject& obj);
+};
