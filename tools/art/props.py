@@ -318,9 +318,173 @@ def plate():
     return img
 
 
+
+# ------------------------------------------------------------ fire, ice and liquids
+
+def campfire():
+    """Crossed logs on a ring of stones with glowing embers between them."""
+    w, h = 70, 40
+    img = canvas(w, h)
+    stones = np.zeros((h, w), bool)
+    for i, (x0, y0, x1) in enumerate(((0, 28, 12), (10, 30, 24), (22, 31, 36), (34, 31, 48),
+                                      (46, 30, 60), (57, 28, 69))):
+        sm = ellipse(w, h, x0, y0, x1, h - 1)
+        paint(img, sm, tex_speckle(w, h, tone(hexc("#8c8a86"), 0.9 + 0.06 * (i % 3)), 1200 + i))
+        finish(img, sm, outline=1, hi=1, lo=2)
+        stones |= sm
+    embers = ellipse(w, h, 12, 22, 58, 34) & ~stones
+    r = rng(1210)
+    tex = np.zeros((h, w, 3), np.uint8)
+    tex[:] = (70, 30, 20)
+    hot = r.random((h, w))
+    tex[hot > 0.55] = (210, 80, 30)
+    tex[hot > 0.85] = (255, 190, 80)
+    paint(img, embers, tex)
+    for pts, seed in (([(8, 30), (14, 34), (50, 8), (44, 4)], 1220), ([(62, 30), (56, 34), (20, 8), (26, 4)], 1221),
+                      ([(30, 30), (38, 30), (38, 3), (30, 3)], 1222)):
+        lm = poly(w, h, pts)
+        paint(img, lm, tex_wood(w, h, hexc("#7a5030"), seed, vertical=True))
+        finish(img, lm, outline=1, hi=1, lo=1)
+        ys, xs = np.nonzero(lm)
+        top = lm & (np.mgrid[0:h, 0:w][0] <= ys.min() + 2)
+        fill(img, top, (40, 30, 26))
+    return img
+
+
+def hotplate():
+    """An electric hot plate: a steel case with a dark coil on top (it glows when hot)."""
+    w, h = 70, 18
+    img = canvas(w, h)
+    case = rrect(w, h, 0, 5, w - 1, h - 1, 2)
+    paint(img, case, tex_metal(w, h, hexc("#6c737c"), 1230, band=0.25))
+    finish(img, case, outline=1, hi=1, lo=2)
+    top = rect(w, h, 6, 0, w - 7, 5)
+    fill(img, top, (60, 40, 36))
+    for x in range(8, w - 8, 4):
+        fill(img, rect(w, h, x, 1, x + 1, 4), (120, 54, 40))
+    finish(img, top, outline=1, hi=0, lo=0)
+    knob = circle(w, h, 8, 11, 2.5)
+    fill(img, knob, (30, 30, 34))
+    fill(img, circle(w, h, 62, 11, 1.2), (220, 60, 40))
+    return img
+
+
+def snowman():
+    w, h = 56, 96
+    img = canvas(w, h)
+    balls = [(27.5, 74, 21), (27.5, 40, 15.5), (27.5, 14, 12)]
+    r = rng(1240)
+    for i, (cx, cy, rad) in enumerate(balls):
+        m = circle(w, h, cx, cy, rad)
+        fill(img, m, (244, 248, 255))
+        sp = m & (r.random((h, w)) < 0.07)
+        img[sp, :3] = (212, 224, 240)
+        finish(img, m, outline=1, hi=1, lo=3, lo_f=0.84)
+    for (x, y) in ((23, 11), (31, 11), (27, 33), (27, 40), (27, 47)):
+        fill(img, rect(w, h, x, y, x + 1, y + 1), (30, 30, 36))
+    nose = poly(w, h, [(28, 14), (40, 17), (28, 18)])
+    fill(img, nose, (236, 120, 30))
+    finish(img, nose, outline=0, hi=0, lo=0)
+    for y in (21, 22):
+        for x in range(22, 33, 2):
+            if abs(x - 27) < 5 - (y - 21) * 2 + 3:
+                img[y, x] = (40, 34, 34, 255)
+    scarf = rect(w, h, 16, 25, 39, 28) & (circle(w, h, 27.5, 40, 15.5) | circle(w, h, 27.5, 14, 13.5))
+    fill(img, scarf, (200, 50, 50))
+    tail = rect(w, h, 34, 27, 38, 38)
+    fill(img, tail, (200, 50, 50))
+    finish(img, scarf | tail, outline=1, hi=1, lo=1)
+    return img
+
+
+def iceblock():
+    w = h = 50
+    img = canvas(w, h)
+    m = rrect(w, h, 0, 0, w - 1, h - 1, 3)
+    _glass(img, m, (170, 215, 245), 1250, body_a=170, edge_a=235)
+    for pts in ([(6, 44), (14, 32), (12, 24)], [(40, 6), (33, 16), (36, 22)], [(30, 44), (26, 36)]):
+        draw_lines(img, line(w, h, pts, 1) & m, 0.75)
+        lighten(img, shift(line(w, h, pts, 1), 1, 0) & m, 1.35)
+    r = rng(1251)
+    bub = erode(m, 3) & (r.random((h, w)) < 0.02)
+    img[bub] = (250, 254, 255, 220)
+    return img
+
+
+def teacup():
+    """A glass tea cup with a handle: the tea inside shows through."""
+    w, h = 34, 26
+    img = canvas(w, h)
+    handle = circle(w, h, 26, 11, 6.5) & ~circle(w, h, 26, 11, 3.5) & ~rect(w, h, 0, 0, 23, h - 1)
+    fill(img, handle, (225, 235, 245))
+    finish(img, handle, outline=1, hi=1, lo=1)
+    body = poly(w, h, [(0, 0), (25, 0), (23, 20), (19, 25), (6, 25), (2, 20)])
+    _glass(img, body, (200, 225, 240), 1260, body_a=70, edge_a=230)
+    return img
+
+
+def teacup_mask():
+    """The inside of the cup, where the tea may show."""
+    w, h = 34, 26
+    img = canvas(w, h)
+    inside = erode(poly(w, h, [(0, 0), (25, 0), (23, 20), (19, 25), (6, 25), (2, 20)]), 2)
+    img[inside] = (255, 255, 255, 255)
+    return img
+
+
+def bottle_mask():
+    """The inside of the bottle, where the water may show."""
+    w, h = 22, 60
+    img = canvas(w, h)
+    body = rrect(w, h, 1, 22, 20, 59, 4)
+    shoulder = poly(w, h, [(1, 26), (7, 14), (14, 14), (20, 26)])
+    neck = rect(w, h, 7, 5, 14, 16)
+    img[erode(body | shoulder | neck, 2)] = (255, 255, 255, 255)
+    return img
+
+
+def liquid():
+    """A block of liquid whose top edge is the surface (pivot at the top), white for tinting."""
+    w, h = 80, 80
+    img = canvas(w, h)
+    img[...] = (255, 255, 255, 200)
+    img[0:2, :] = (255, 255, 255, 255)
+    img[2:4, :, 3] = 230
+    return img
+
+
+def wingplank():
+    """A plank shaped as a wing: rounded leading edge, thin trailing edge."""
+    w, h = 170, 22
+    img = canvas(w, h)
+    m = ellipse(w, h, 0, 0, 40, h - 1) | poly(w, h, [(20, 0), (169, 9), (169, 12), (20, h - 1)])
+    paint(img, m, tex_wood(w, h, hexc("#c8a070"), 1270, knots=1))
+    draw_lines(img, rect(w, h, 30, 10, 160, 10) & m, 0.85)
+    finish(img, m, outline=1, hi=2, lo=2)
+    fill(img, rect(w, h, 52, 5, 56, 16) & m, (200, 60, 50))
+    return img
+
+
+def metalbarrel():
+    """A steel drum (no explosive in it), painted blue with rolling hoops."""
+    w, h = 60, 88
+    img = canvas(w, h)
+    m = rrect(w, h, 0, 0, w - 1, h - 1, 4)
+    paint(img, m, tex_metal(w, h, hexc("#3a6ea8"), 1280, band=0.3))
+    xx = np.arange(w)
+    shade = np.clip(1.08 - ((xx - 22) / 40.0) ** 2 * 0.8, 0.6, 1.12)
+    img[..., :3] = np.clip(img[..., :3] * shade[None, :, None], 0, 255).astype(np.uint8)
+    for (y0, y1) in ((0, 4), (27, 30), (57, 60), (83, 87)):
+        hm = m & rect(w, h, 0, y0, w - 1, y1)
+        paint(img, hm, tex_metal(w, h, hexc("#8a94a3"), 1281, band=0.2))
+        finish(img, hm, outline=1, hi=1, lo=1)
+    fill(img, rect(w, h, 40, 5, 46, 7), (40, 40, 44))
+    finish(img, m, outline=2, hi=2, lo=2)
+    return img
+
 # ------------------------------------------------------------------ gibs
 
-def cut_gibs(img, seeds, seed, jitter=6.0, fruit=False):
+def cut_gibs(img, seeds, seed, jitter=6.0, fruit=False, placed=False):
     """Split a picture into Voronoi chunks with ragged edges and outline the
     new edges, returning one cropped picture per seed point."""
     h, w = img.shape[:2]
@@ -349,7 +513,14 @@ def cut_gibs(img, seeds, seed, jitter=6.0, fruit=False):
         piece[edge, :3] = ink_of(piece[edge, :3], 0.35)
         piece[edge, 3] = np.maximum(piece[edge, 3], 220)
         ys, xs = np.nonzero(pm)
-        out.append(piece[ys.min():ys.max() + 1, xs.min():xs.max() + 1].copy())
+        crop = piece[ys.min():ys.max() + 1, xs.min():xs.max() + 1].copy()
+        if placed:
+            # where the piece's centre sits in the whole picture, in units from its centre, y up
+            cx = (xs.min() + xs.max() + 1) / 2 - w / 2
+            cy = h / 2 - (ys.min() + ys.max() + 1) / 2
+            out.append((crop, (round(cx / 100, 4), round(cy / 100, 4))))
+        else:
+            out.append(crop)
     return out
 
 
@@ -374,15 +545,23 @@ def _largest(m):
 
 
 def build(reg):
+    import extras
     pics = {
         "crate": crate(), "plank": plank(), "barrel": barrel(), "metalbox": metalbox(),
         "pipe": pipe(), "glasspane": glasspane(), "bottle": bottle(),
         "watermelon": watermelon(), "apple": apple(), "tyre": tyre(), "ball": ball(),
         "concreteblock": concreteblock(), "brick": brick(), "book": book(),
         "book_flat": book_flat(), "plate": plate(),
+        "campfire": campfire(), "hotplate": hotplate(), "snowman": snowman(), "iceblock": iceblock(),
+        "teacup": teacup(), "teacup_mask": teacup_mask(), "bottle_mask": bottle_mask(),
+        "wingplank": wingplank(), "metalbarrel": metalbarrel(),
     }
     for n, im in pics.items():
         reg.add(n, "props", im)
+    # the surface of a liquid is its top edge
+    reg.add("liquid", "props", liquid(), pivot=(0.5, 1.0))
+    # Debris: the picture cut into pieces, each remembering where it sat in the whole picture
+    # (gibOffset, in units) so that the debris template lays the pieces out like the object.
     gibs = {
         "crate": ([(25, 25), (75, 22), (28, 78), (76, 74)], 8.0, False),
         "plank": ([(50, 12), (150, 12)], 10.0, False),
@@ -392,9 +571,19 @@ def build(reg):
         "plate": ([(12, 3), (37, 3)], 4.0, False),
         "concrete": ([(22, 30), (62, 20), (98, 36)], 12.0, False),
     }
+    more = {
+        "brick": ([(12, 12), (37, 12)], 5.0, False),
+        "mug": ([(8, 8), (10, 24), (24, 14)], 5.0, False),
+        "teacup": ([(8, 6), (16, 20), (28, 10)], 5.0, False),
+        "wingplank": ([(30, 11), (100, 11), (150, 11)], 8.0, False),
+        "apple": ([(7, 12), (16, 14)], 4.0, True),
+    }
     parent = {"glass": "glasspane", "concrete": "concreteblock"}
-    for k, (seeds, jit, fruit) in gibs.items():
-        src = pics[parent.get(k, k)]
-        for i, g in enumerate(cut_gibs(src, seeds, 500 + len(k), jit, fruit), 1):
-            reg.add(f"{k}_gib{i}", "props", g)
+    srcs = dict(pics)
+    srcs["mug"] = extras.mug()
+    for table, seed0 in ((gibs, 500), (more, 900)):
+        for k, (seeds, jit, fruit) in table.items():
+            name = parent.get(k, k)
+            for i, (g, off) in enumerate(cut_gibs(srcs[name], seeds, seed0 + len(k), jit, fruit, placed=True), 1):
+                reg.add(f"{k}_gib{i}", "props", g, gibOf=name, gibOffset=[off[0], off[1]])
     return pics
