@@ -134,6 +134,38 @@ def wire_plug():
     return img
 
 
+def button_cap():
+    """The push button's moving cap, drawn apart from its housing so it can move on its own body."""
+    w, h = 30, 9
+    img = canvas(w, h)
+    cap = rrect(w, h, 0, 0, 29, 8, 3)
+    part(img, cap, RED, hi=1, lo=1)
+    fill(img, rect(w, h, 3, 1, 20, 1), tone(RED, 1.45))
+    return img
+
+
+def button_housing():
+    w, h = 40, 12
+    img = canvas(w, h)
+    base = rrect(w, h, 0, 2, 39, 11, 2)
+    paint(img, base, tex_metal(w, h, HOUSING, 31, band=0.6))
+    finish(img, base, outline=1, hi=1, lo=1)
+    fill(img, rect(w, h, 5, 2, 34, 4), tone(HOUSING, 0.45))      # the well the cap sinks into
+    rivet(img, 2, 7); rivet(img, 36, 7)
+    return img
+
+
+def lamp():
+    """A small round lamp drawn in white and grey, so that its renderer's colour tints it."""
+    w = h = 7
+    img = canvas(w, h)
+    m = circle(w, h, 3, 3, 3.4)
+    fill(img, m, (225, 225, 225))
+    finish(img, m, outline=1, hi=1, lo=1)
+    img[1, 2] = (255, 255, 255, 255)
+    return img
+
+
 def build(reg):
     reg.add("button", "machines", button(False), size=(40, 20))
     reg.add("button_pressed", "machines", button(True), size=(40, 20))
@@ -145,3 +177,6 @@ def build(reg):
     reg.add("rangefinder", "machines", rangefinder(), size=(50, 26))
     reg.add("timer", "machines", timer(), size=(44, 44))
     reg.add("wire_plug", "machines", wire_plug(), size=(8, 8))
+    reg.add("button_cap", "machines", button_cap(), size=(30, 9))
+    reg.add("button_housing", "machines", button_housing(), size=(40, 12))
+    reg.add("lamp", "machines", lamp(), size=(7, 7))
