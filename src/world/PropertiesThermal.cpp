@@ -153,6 +153,9 @@ void Properties::Extinguish() {
   if (ParticleSystem* ps = fireParticles(thisFire)) {
     ps->stopAction = StopAction::Destroy;
     ps->stop(true, false);
+    // A fire put out before its first flame has nothing left to fade, so no stop action comes:
+    // it goes now, or it would stay attached and the object could never catch fire again.
+    if (!ps->isPlaying()) scene().destroy(thisFire.get());
   }
   isOnFire = false;
   if (humanController)
