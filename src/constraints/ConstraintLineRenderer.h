@@ -1,0 +1,26 @@
+#pragma once
+/// ConstraintLineRenderer: the base of every link's drawing. The link's two ends are points fixed
+/// in the frames of its two end objects; the end markers follow them so the line can be drawn
+/// between the markers.
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+
+class ConstraintLineRenderer : public eng::Component {
+  COMPONENT(ConstraintLineRenderer, eng::Component)
+ public:
+  /// End markers (objects placed at the two ends).
+  eng::Ref<eng::GameObject> Point1, Point3;
+  /// End objects: where the link starts and where it ends.
+  eng::Ref<eng::GameObject> parent1, parent3;
+  /// The ends in their end objects' frames.
+  eng::Vec3 localPos1{}, localPos3{};
+
+  void visit(eng::FieldVisitor& v) override;
+
+  /// The world point of `localPos1` on `parent1` (z = 0); false when `parent1` is gone.
+  bool end1(eng::Vec3& out) const;
+  /// The world point of `localPos3` on `parent3` (z = 0); false when `parent3` is gone.
+  bool end3(eng::Vec3& out) const;
+  /// Moves each marker to its end, when both the marker and the end object exist.
+  void placeEnds();
+};
