@@ -8,7 +8,8 @@ REGISTER_COMPONENT(HeatSource)
 
 void HeatSource::onLateFrame() {
   auto* p = gameObject().getComponent<Properties>();
-  if (!p || p->isUnderWater) return;
+  if (!p || p->isUnderWater || (!hold && started_)) return;
+  started_ = true;
   // The frame's cooling then reads as a change against the held value, so the change handling
   // (contact heat, spreading fire, the fire cool-down) runs every frame for a source.
   p->temperature = p->lastTemperature = temperature;

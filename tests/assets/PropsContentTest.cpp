@@ -216,7 +216,10 @@ TEST_F(PropsContentTest, WorldItemsCarryTheirBehaviour) {
     ASSERT_NE(melt, nullptr);
     ASSERT_TRUE(melt->waterEffect.get());
     EXPECT_EQ(melt->waterEffect->tag, "Particle");
-    EXPECT_LT(t->getComponent<Properties>()->temperature, 0.f) << "frosted";
+    auto* start = t->getComponent<HeatSource>();
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->hold) << "snow thaws when heated";
+    EXPECT_LT(start->temperature, 0.f) << "starts frosted";
     EXPECT_EQ(solids(*t)[0]->materialName(), "5F_Ice");
   }
 

@@ -32,6 +32,17 @@ TEST_F(HeatSourceTest, HoldsItsTemperatureWhileAPlainObjectCools) {
   EXPECT_FALSE(plate.props->isOnFire);
 }
 
+TEST_F(HeatSourceTest, WithoutHoldItOnlySetsTheStartingTemperature) {
+  Item snow = source("Snow", -10, false);
+  snow.obj->getComponent<HeatSource>()->hold = false;
+  frames(2);
+  EXPECT_NEAR(snow.props->temperature, -10, 0.01f);
+  EXPECT_GT(snow.props->thisMaterial->getFloat("_FreezeScale"), 0.7f);
+  snow.props->temperature = 80;  // heated by something
+  frames(1);
+  EXPECT_GT(snow.props->temperature, 79) << "no longer held";
+}
+
 TEST_F(HeatSourceTest, KeptFireNeverChars) {
   fireTemplate();
   Item fire = source("Campfire", 600, true);

@@ -179,13 +179,14 @@ def build():
     # fire and ice
     add(campfire())
     add(item("HotPlate", "hotplate", fit("hotplate", "8G_Metal", "box"),
-             {"canBurn": False, "temperature": 650, "lastTemperature": 650},
+             {"canBurn": False},
              extra=[comp("HeatSource", temperature=650)], takeable=False))
-    cold = lambda t: {"temperature": t, "lastTemperature": t}
+    # Snow and ice start below freezing (frosted) and then drift like anything else.
     melt = comp("SnowMelt", waterEffect="$MeltWater")
-    add(item("Snowball", "snowball", fit("snowball", "5F_Ice", "circle"), cold(-5), extra=[melt]))
-    add(item("IceBlock", "iceblock", fit("iceblock", "5F_Ice", "box"), cold(-15), extra=[melt]))
-    add(snowman(melt, cold(-5)))
+    cold = lambda t: [comp("HeatSource", temperature=t, hold=False), melt]
+    add(item("Snowball", "snowball", fit("snowball", "5F_Ice", "circle"), extra=cold(-5)))
+    add(item("IceBlock", "iceblock", fit("iceblock", "5F_Ice", "box"), extra=cold(-15)))
+    add(snowman(cold(-5)))
     add(melt_water())
 
     for p in made:
@@ -209,16 +210,16 @@ def campfire():
     w, h = sprite_size("campfire")
     stones = box((w, 0.13), (0, -h / 2 + 0.065), "FI_Concrete")
     logs = polygon([(-0.26, -0.07), (0.26, -0.07), (0.05, 0.18), (-0.05, 0.18)], "DE_Wood")
-    return item("Campfire", "campfire", [stones, logs], {"temperature": 600, "lastTemperature": 600},
+    return item("Campfire", "campfire", [stones, logs],
                 extra=[comp("HeatSource", temperature=600, keepBurning=True, maxBurn=0.4)], takeable=False)
 
 
-def snowman(melt, props):
+def snowman(extra):
     w, h = sprite_size("snowman")
     # ball centres and radii from the picture (pixels, y down from the top)
     cols = [circle(r / 100 - MARGIN / 2, ((cx - w * 50) / 100, (h * 50 - cy) / 100), "5F_Ice")
             for cx, cy, r in ((27.5, 74, 21), (27.5, 40, 15.5), (27.5, 14, 12))]
-    return item("Snowman", "snowman", cols, props, extra=[melt])
+    return item("Snowman", "snowman", cols, extra=extra)
 
 
 def melt_water():
