@@ -30,7 +30,15 @@ Vec3 absScale(const Transform& t) {
   return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 
-// Unity-style clamp: the lower bound wins when the bounds cross.
+// The world scale of a turning object wobbles in the last bits (it is read back from the rotated
+// matrix); only a real change of size may rebuild the colliders, or every turning body would get
+// new fixtures, and lose its contacts, every frame.
+bool scaleChanged(const Vec3& a, const Vec3& b) {
+  float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return dx * dx + dy * dy + dz * dz >= 1e-10f;
+}
+
+// Clamp where the lower bound wins when the bounds cross.
 float clampLowFirst(float v, float lo, float hi) {
   if (v < lo) return lo;
   if (v > hi) return hi;
@@ -141,7 +149,7 @@ void Properties::onFrame() {
   temperature = std::max(temperature, -273.f);
 
   Rigidbody2D* body = rb.get();
-  if (absScale(transform()) != lastLossyScale && transform().root().gameObject().name != names::SelectedContainer &&
+  if (scaleChanged(absScale(transform()), lastLossyScale) && transform().root().gameObject().name != names::SelectedContainer &&
       (!body || !body->isStatic()))
     ResizeColliders();
 

@@ -250,6 +250,22 @@ TEST_F(PropertiesTest, MirroredObjectResizesOnceAndSelectionContainersNever) {
   EXPECT_EQ(b.box->size().x, 1) << "objects moved as a group keep their colliders";
 }
 
+TEST_F(PropertiesTest, TurningDoesNotResizeTheColliders) {
+  // A turned matrix gives back its scale only to the last bits; that is not a change of size.
+  GameObject* arm = scene.create("Arm");
+  arm->transform().setLocalScale({1.3f, 1.3f, 1});
+  Item a = item("A");
+  a.obj->transform().setParent(&arm->transform(), false);
+  frames(1);
+  a.box->setSize({0.5f, 0.5f});  // a resize would undo this
+  for (float deg : {10.f, 33.3f, 47.f, 91.f, 137.7f, 203.f, 299.9f}) {
+    arm->transform().setLocalRotation(deg);
+    a.obj->transform().setLocalRotation(-deg * 0.7f);
+    frames(1);
+    EXPECT_EQ(a.box->size().x, 0.5f) << "at " << deg << " degrees";
+  }
+}
+
 TEST_F(PropertiesTest, SetOriginalColliderSizeGrowsTheRecordByTheMargin) {
   Item a = item("A", {0, 0}, {1 - kM / 2, 1 - kM / 2});
   a.obj->transform().setLocalScale({2, 2, 1});
