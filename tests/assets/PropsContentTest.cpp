@@ -240,6 +240,12 @@ TEST_F(PropsContentTest, WorldItemsCarryTheirBehaviour) {
     EXPECT_TRUE(t->getComponent<SpriteMask>()->sprite != nullptr);
   }
 
+  // several colliders of one shape stay several (the snowman stands on its lowest ball)
+  ASSERT_NE(Templates::find("Snowman"), nullptr);
+  EXPECT_EQ(solids(*Templates::find("Snowman")).size(), 3u);
+  ASSERT_NE(Templates::find("Hammer"), nullptr);
+  EXPECT_EQ(solids(*Templates::find("Hammer")).size(), 2u);
+
   t = Templates::find("WingPlank");
   ASSERT_NE(t, nullptr);
   ASSERT_NE(t->getComponent<Aerodynamic>(), nullptr);

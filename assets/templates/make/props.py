@@ -76,6 +76,13 @@ def item(name, pic, colliders, props=None, extra=(), children=(), tag=None, auto
     if splash:
         comps.append(comp("Splash"))
     comps.extend(extra)
+    # A second component of a type already on the object would only override the first one's
+    # fields: colliders of several shapes of one kind (hammer, snowman) are added as such.
+    seen = set()
+    for c in comps:
+        if c["type"] in seen:
+            c["add"] = True
+        seen.add(c["type"])
     return obj(name, comps, children=children, tag=tag)
 
 
