@@ -206,7 +206,7 @@ TEST_F(PropsContentTest, WorldItemsCarryTheirBehaviour) {
   ASSERT_NE(t->getComponent<HeatSource>(), nullptr);
   EXPECT_FALSE(t->getComponent<HeatSource>()->keepBurning);
   EXPECT_FALSE(t->getComponent<Properties>()->canBurn);
-  EXPECT_GT(t->getComponent<HeatSource>()->temperature, 500.f);
+  EXPECT_GE(t->getComponent<HeatSource>()->temperature, 800.f) << "red hot: it glows plainly";
 
   for (const char* n : {"Snowball", "Snowman", "IceBlock"}) {
     SCOPED_TRACE(n);

@@ -187,7 +187,7 @@ def build():
     add(campfire())
     add(item("HotPlate", "hotplate", fit("hotplate", "8G_Metal", "box"),
              {"canBurn": False},
-             extra=[comp("HeatSource", temperature=650)], takeable=False))
+             extra=[comp("HeatSource", temperature=900)], takeable=False))
     # Snow and ice start below freezing (frosted) and then drift like anything else.
     melt = comp("SnowMelt", waterEffect="$MeltWater")
     cold = lambda t: [comp("HeatSource", temperature=t, hold=False), melt]
