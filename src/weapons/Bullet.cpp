@@ -82,6 +82,9 @@ void Bullet::onContactBegin(const Collision& c) {
   if (gone_ || !c.otherCollider) return;
   Collider& other = *c.otherCollider;
   lastPos = c.contacts.empty() ? transform().position2() : c.contacts.back().point;
+  // Contact points lie in the collision skin, a little outside the shape: the crossing starts at
+  // the shape's outline, or thin walls of costly materials would charge the skin as well.
+  if (projectile::hasMaterial(&other)) lastPos = other.closestPoint(lastPos);
   if (projectile::hasMaterial(&other) && !projectile::isProjectile(other)) {
     HitEffect(other, false);
     if (!gone_) PenetrationLoss(other.materialName(), kEntryLength);
