@@ -89,9 +89,10 @@ def projectile_body(mass):
 
 
 def bullet(name, pic, speed, size, scale=None, color=None):
-    trail = obj("Trail", [sprite("bullet_trail", FX, 1, color=color or [1.0, 0.85, 0.5, 0.55])],
-                position=(-0.16, 0, 0), scale=(3.2, 0.6, 1)) if "bullet_trail" in SPRITES else None
-    kids = [bubbles()] + ([trail] if trail else [])
+    # A pale streak behind the slug: at these speeds the slug alone is a dot seen for a frame or two.
+    trail = obj("Trail", [sprite("bullet", FX, 1, color=color or [1.0, 0.9, 0.6, 0.45])],
+                position=(-0.17, 0, 0), scale=(3.0, 0.5, 1))
+    kids = [bubbles(), trail]
     return obj(name, [projectile_body(0.02), box(size, shrink=False),
                       sprite(pic, FX, 2, color=color),
                       comp("Bullet", damage=40.0, penetration=10.0, speed=float(speed), maxAngle=95.0,
