@@ -93,7 +93,7 @@ def bullet(name, pic, speed, size, scale=None, color=None):
     trail = obj("Trail", [sprite("bullet", FX, 1, color=color or [1.0, 0.9, 0.6, 0.45])],
                 position=(-0.17, 0, 0), scale=(3.0, 0.5, 1))
     kids = [bubbles(), trail]
-    return obj(name, [projectile_body(0.02), box(size, shrink=False),
+    return obj(name, [projectile_body(0.02), box(size, material="8G_Metal", shrink=False),
                       sprite(pic, FX, 2, color=color),
                       comp("Bullet", damage=40.0, penetration=10.0, speed=float(speed), maxAngle=95.0,
                            MetalSpark="$MetalSpark", WoodGib="$WoodGib", HitSmoke="$HitSmoke",
@@ -102,13 +102,13 @@ def bullet(name, pic, speed, size, scale=None, color=None):
 
 
 def laser_bolt():
-    return obj("LaserBolt", [projectile_body(0.01), box((0.18, 0.03), shrink=False), sprite("laser_bolt", FX, 2),
+    return obj("LaserBolt", [projectile_body(0.01), box((0.18, 0.03), material="8G_Metal", shrink=False), sprite("laser_bolt", FX, 2),
                              comp("Laser", damage=40.0, speed=45.0, maxAngle=95.0, HitEffectSpark="$LaserSpark")],
                tag="Bullet")
 
 
 def homing_bolt():
-    return obj("HomingBolt", [projectile_body(0.01), box((0.12, 0.05), shrink=False), sprite("homing_bolt", FX, 2),
+    return obj("HomingBolt", [projectile_body(0.01), box((0.12, 0.05), material="8G_Metal", shrink=False), sprite("homing_bolt", FX, 2),
                               comp("ProtoBullet", damage=40.0, speed=30.0, maxAngle=95.0)],
                tag="Bullet")
 
