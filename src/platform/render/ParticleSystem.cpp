@@ -111,7 +111,8 @@ void ParticleSystem::stop(bool withChildren, bool clearToo) {
   auto one = [clearToo](ParticleSystem& p) {
     p.emitting_ = false;
     if (clearToo) p.particles_.clear();
-    if (p.particles_.empty()) p.playing_ = false;
+    // With nothing left alive it reads as stopped at once; its stop action still runs at the next
+    // update (a fire put out before its first flame must go away too).
   };
   if (withChildren)
     for (auto* p : gameObject().getComponentsInChildren<ParticleSystem>(true)) one(*p);

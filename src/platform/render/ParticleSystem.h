@@ -208,7 +208,7 @@ class ParticleSystem : public Component {
   void update();
 
   /// Started and not yet finished (stopped and every particle gone).
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const { return playing_ && (emitting_ || !particles_.empty()); }
   /// Making new particles.
   bool isEmitting() const { return emitting_; }
   /// Emitting or still showing particles.

@@ -125,6 +125,32 @@ TEST_F(ParticleTest, BurstsMaxParticlesAndNonLoopingEnd) {
   EXPECT_FALSE(obj) << "destroyed once its last particle died";
 }
 
+TEST_F(ParticleTest, StoppedBeforeItsFirstParticleItStillRunsItsStopAction) {
+  ParticleSystem* ps = emitter(10, 1);
+  ps->startDelay = 1;  // nothing emitted yet
+  ps->stopAction = StopAction::Destroy;
+  ps->play();
+  frames(5);
+  ASSERT_EQ(ps->particleCount(), 0);
+  Ref<GameObject> obj(&ps->gameObject());
+  ps->stop();
+  EXPECT_FALSE(ps->isPlaying());
+  frames(2);
+  EXPECT_FALSE(obj) << "stopped with nothing alive: done, and destroyed";
+
+  ParticleSystem* again = emitter(10, 1);
+  again->startDelay = 1;
+  again->stopAction = StopAction::Destroy;
+  again->play();
+  frames(2);
+  Ref<GameObject> kept(&again->gameObject());
+  again->stop();
+  again->play();  // played again before the next update: it goes on
+  frames(2);
+  EXPECT_TRUE(kept);
+  EXPECT_TRUE(again->isPlaying());
+}
+
 TEST_F(ParticleTest, ChildSystemsPlayAndStopWithTheirParent) {
   ParticleSystem* parent = emitter(10, 1);
   auto* co = scene.create("Child", &parent->gameObject());
