@@ -8,30 +8,11 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "templates", "make"))
+from common import dumps  # noqa: E402  (the template generator's layout)
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets")
-
-
-def dumps(v, indent=0):
-    """The content generator's layout: one key per line, short lists of plain values on one line."""
-    pad = " " * indent
-    if isinstance(v, dict):
-        if not v:
-            return "{}"
-        items = [f'{pad} {json.dumps(k)}: {dumps(x, indent + 1)}' for k, x in v.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(v, list):
-        if not v:
-            return "[]"
-        flat = all(not isinstance(x, (dict, list)) for x in v) or all(
-            isinstance(x, list) and all(not isinstance(y, (dict, list)) for y in x) for x in v)
-        if flat:
-            one = "[" + ", ".join(dumps(x, 0) for x in v) + "]"
-            if len(one) <= 100:
-                return one
-        items = [pad + " " + dumps(x, indent + 1) for x in v]
-        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
-    return json.dumps(v)
 
 
 B = "Head/UpperBody"
