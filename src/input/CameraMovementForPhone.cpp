@@ -25,6 +25,12 @@ namespace {
 enum DelayedOp { kSelectZoneOpen = 0, kContextMenuOpen = 1 };
 
 bool ended(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
+
+bool activatable(GameObject& g) {
+  eng::Component* props = input::componentNamed(g, "Properties");
+  auto v = props ? input::numberField(*props, "canBeActivated") : std::nullopt;
+  return v && *v != 0;
+}
 }  // namespace
 
 std::vector<eng::Transform*> input::childrenOf(eng::Transform& t) {
@@ -88,6 +94,7 @@ void CameraMovementForPhone::visit(eng::FieldVisitor& v) {
   v("wasActivated", wasActivated);
   v("justStopped", justStopped);
   v("lastTouchPos", lastTouchPos);
+  v("activationTarget", activationTarget);
 }
 
 void CameraMovementForPhone::describe(eng::TypeInfo& t) {
@@ -169,6 +176,11 @@ void CameraMovementForPhone::onFrame() {
   // 3. Turning takes effect at the next physics step.
   if (GOtarget && startRotating)
     if (auto* body = rb.get(); body && !body->isStatic()) body->moveRotation(trgAngle);
+  // The device the buttons were up for is gone.
+  if (offerOpen_ && !activationTarget) {
+    offerOpen_ = false;
+    if (!GOtarget) slideActivationButtons(false);
+  }
   // 4.
   unfollowPanel();
   // 5. The magnifier is shown again below while a finger holds something.
@@ -311,12 +323,18 @@ void CameraMovementForPhone::beganTouch(const Touch& t) {
   }
   canDrag = true;
   if (found) pickUp(*found);
+  // A touch on the world takes the buttons away from the device tapped before; a touch on the
+  // interface (the buttons themselves) leaves them.
   GameObject* g = GOtarget.get();
-  if (g && toolAllowsDrag())
-    if (eng::Component* props = input::componentNamed(*g, "Properties"))
-      if (auto v = input::numberField(*props, "canBeActivated"); v && *v != 0)
-        for (auto& p : activationButtons)
-          if (auto* panel = p.get()) panel->Open();
+  bool device = g && toolAllowsDrag() && activatable(*g);
+  activationTarget.reset();
+  offerOpen_ = false;
+  slideActivationButtons(device);
+}
+
+void CameraMovementForPhone::slideActivationButtons(bool open) {
+  for (auto& p : activationButtons)
+    if (auto* panel = p.get(); panel && panel->closedTarget() == open) open ? panel->Open() : panel->Close();
 }
 
 bool CameraMovementForPhone::IsPointerOverUIObject(int touchIndex) {
@@ -370,6 +388,10 @@ void CameraMovementForPhone::ResetValues() {
   for (GameObject* g : scene().findAllWithTag("Ghost")) scene().destroy(g);
   if (thisSelectContainer) releaseContainer();
   GameObject* g = GOtarget.get();
+  if (g && toolAllowsDrag() && activatable(*g)) {
+    activationTarget = g;
+    offerOpen_ = true;
+  }
   if (g && g->getComponent<eng::Rigidbody2D>()) {
     lastGO = g;
     // Nothing here freezes a held body's rotation (turning goes through moveRotation), so it turns
@@ -382,8 +404,7 @@ void CameraMovementForPhone::ResetValues() {
   }
   if (GameObject* z = capturedSelectZone.get()) scene().destroy(z);
   capturedSelectZone.reset();
-  for (auto& p : activationButtons)
-    if (auto* panel = p.get()) panel->Close();
+  if (!offerOpen_) slideActivationButtons(false);
   wasActivated = false;
   GOtarget.reset();
   trgJoint.reset();
@@ -420,7 +441,8 @@ void CameraMovementForPhone::Follow() {
 void CameraMovementForPhone::Unfollow() { follow = false; }
 
 void CameraMovementForPhone::ActivateTarget() {
-  if (GameObject* g = GOtarget.get()) g->sendMessage("Active");
+  GameObject* g = GOtarget ? GOtarget.get() : activationTarget.get();
+  if (g) g->sendMessage("Active");
 }
 
 void CameraMovementForPhone::clampCamera() {
