@@ -37,7 +37,7 @@ void ConsoleWindow::onDisable() {
   if (window_)
     if (auto* gui = scene().findService<eng::GuiService>()) gui->removeDebugWindow(window_);
   window_ = 0;
-  if (capturing_) eng::Input::setKeyboardCaptured(false);
+  if (capturing_) eng::Input::setKeyboardCaptured(this, false);
   capturing_ = false;
 }
 
@@ -61,7 +61,7 @@ void ConsoleWindow::onFrame() {
 
 void ConsoleWindow::draw() {
   if (!visible) {
-    if (capturing_) eng::Input::setKeyboardCaptured(false);
+    if (capturing_) eng::Input::setKeyboardCaptured(this, false);
     capturing_ = false;
     return;
   }
@@ -95,7 +95,7 @@ void ConsoleWindow::draw() {
     }
     ImGui::PopItemWidth();
     bool typing = ImGui::IsItemActive();
-    if (typing != capturing_) eng::Input::setKeyboardCaptured(typing);
+    if (typing != capturing_) eng::Input::setKeyboardCaptured(this, typing);
     capturing_ = typing;
   }
   ImGui::End();

@@ -69,6 +69,7 @@ bool ImGuiBackend::init(Window& window, int eventPriority) {
 void ImGuiBackend::shutdown() {
   if (!ready_) return;
   if (GuiService::renderer() == this) GuiService::setRenderer(nullptr);
+  Input::setKeyboardCaptured(this, false);
   Text::setMeasurer(nullptr);
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
@@ -136,6 +137,9 @@ void ImGuiBackend::renderFrame(GuiService& gui) {
   ImGui::NewFrame();
   drawer_.draw(gui.buildDrawList(), gui, fonts_);
   gui.drawDebugWindows();
+  // Any of ImGui's text entries that is active now keeps the keys from the game from the next
+  // frame on; io.WantTextInput only follows a frame later, after the next events have passed.
+  Input::setKeyboardCaptured(this, ImGui::GetCurrentContext()->WantTextInputNextFrame == 1);
   ImGui::Render();
   collectBlockers(gui);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

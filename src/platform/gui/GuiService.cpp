@@ -106,7 +106,7 @@ GuiService::GuiService(Scene& scene) : scene_(scene) {
 
 GuiService::~GuiService() {
   Input::clearUIHitTest(hitToken_);
-  if (focused_.get()) Input::setKeyboardCaptured(false);
+  Input::setKeyboardCaptured(this, false);
 }
 
 void GuiService::setRenderer(GuiRenderer* r) { rendererSlot() = r; }
@@ -459,7 +459,7 @@ void GuiService::handleText() {
     f->deactivate();
     f = nullptr;
   }
-  Input::setKeyboardCaptured(f != nullptr);
+  Input::setKeyboardCaptured(this, f != nullptr);
   if (!f || (renderer() && renderer()->editsText())) return;
   if (!Input::inputString().empty()) f->insert(Input::inputString());
   if (Input::rawKeyDown(Key::Backspace)) f->backspace();

@@ -55,7 +55,9 @@ struct State {
   std::vector<std::pair<Key, bool>> keyEvents;
   std::bitset<kKeys> keyIn, keyHeld, keyDown, keyUp;
   std::string textIn, text;
-  bool captured = false;
+  // Owners holding the keyboard. Each text entry claims it on its own, so one that lets go (the
+  // interface service has no focused field every frame) leaves another's claim standing.
+  std::set<const void*> captors;
   // fingers made from the mouse and keyboard (state as events arrive)
   std::set<int64_t> screenRaw;
   bool primary = false, second = false, pinch = false;
@@ -86,6 +88,11 @@ void push(RawKind k, TouchSource src, int64_t raw, Vec2 pos, int delay = 0, int 
 }
 
 bool keyInHeld(Key k) { return S().keyIn.test(size_t(k)); }
+
+bool captured() { return !S().captors.empty(); }
+
+// The owner behind the one-argument setKeyboardCaptured.
+const char kDefaultCaptor = 0;
 
 // Keeps the mouse fingers in step with the buttons and modifiers as events arrive, so their
 // order against other events is kept.
@@ -135,7 +142,7 @@ void updatePinch(double now) {
   float change = 0;
   if (s.wheel.y != 0 && !(s.hit && s.hit(s.mouse))) change += s.wheel.y * s.cfg.wheelPinchStep;
   int dir = 0;
-  if (!s.captured) {
+  if (!captured()) {
     auto held = [&s](Key k) { return s.keyHeld.test(size_t(k)); };
     dir = int(held(Key::Equals) || held(Key::KeypadPlus)) - int(held(Key::Minus) || held(Key::KeypadMinus));
   }
@@ -315,9 +322,9 @@ bool Input::getMouseButtonDown(MouseButton b) { return S().btnDown[int(b)]; }
 bool Input::getMouseButtonUp(MouseButton b) { return S().btnUp[int(b)]; }
 Vec2 Input::mouseScrollDelta() { return S().wheel; }
 float Input::pinchDelta() { return S().pinchDelta; }
-bool Input::getKey(Key k) { return !S().captured && S().keyHeld.test(size_t(k)); }
-bool Input::getKeyDown(Key k) { return !S().captured && S().keyDown.test(size_t(k)); }
-bool Input::getKeyUp(Key k) { return !S().captured && S().keyUp.test(size_t(k)); }
+bool Input::getKey(Key k) { return !captured() && S().keyHeld.test(size_t(k)); }
+bool Input::getKeyDown(Key k) { return !captured() && S().keyDown.test(size_t(k)); }
+bool Input::getKeyUp(Key k) { return !captured() && S().keyUp.test(size_t(k)); }
 bool Input::rawKeyDown(Key k) { return S().keyDown.test(size_t(k)); }
 const std::string& Input::inputString() { return S().text; }
 
@@ -336,8 +343,12 @@ int Input::setUIHitTest(std::function<bool(Vec2)> test) {
 void Input::clearUIHitTest(int token) {
   if (token == S().hitToken) S().hit = nullptr;
 }
-void Input::setKeyboardCaptured(bool on) { S().captured = on; }
-bool Input::keyboardCaptured() { return S().captured; }
+void Input::setKeyboardCaptured(bool on) { setKeyboardCaptured(&kDefaultCaptor, on); }
+void Input::setKeyboardCaptured(const void* owner, bool on) {
+  if (on) S().captors.insert(owner);
+  else S().captors.erase(owner);
+}
+bool Input::keyboardCaptured() { return captured(); }
 
 void Input::feedTouch(int64_t rawId, TouchPhase phase, Vec2 pos) {
   State& s = S();

@@ -103,7 +103,7 @@ class Input {
   /// Change this frame of the distance between the first two touches (pixels; > 0 spreading).
   static float pinchDelta();
   /// Key held / went down / went up this frame. False for every key while the interface has the
-  /// keyboard (a text field is being edited).
+  /// keyboard (a text field of ours or of ImGui is being edited).
   static bool getKey(Key k);
   static bool getKeyDown(Key k);
   static bool getKeyUp(Key k);
@@ -128,8 +128,12 @@ class Input {
   static int setUIHitTest(std::function<bool(Vec2)> test);
   /// Removes the hit test if it is still the one installed with that token.
   static void clearUIHitTest(int token);
-  /// The interface is editing text: getKey* read false.
+  /// The interface is editing text: getKey* read false. Shorthand for the claim of the default owner.
   static void setKeyboardCaptured(bool on);
+  /// Claims (on) or gives back the keyboard for one owner (any distinct address: the interface
+  /// service, the ImGui back-end, a debug window); getKey* read false while any owner holds it.
+  static void setKeyboardCaptured(const void* owner, bool on);
+  /// True while some owner holds the keyboard.
   static bool keyboardCaptured();
 
   // ---- raw feed (the back-end) ----

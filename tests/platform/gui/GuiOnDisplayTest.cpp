@@ -384,3 +384,54 @@ TEST_F(GuiOnDisplayTest, TypingIntoTheFocusedFieldChangesItsTextAndPixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line of ImGui text entry in a debug window (the in-game console is one): while it has the
+// keyboard, what is typed goes to the line alone: the game's key reading sees none of it, from the
+// first key on, neither on the frame a key goes down nor while it is held, although no interface
+// field of ours is focused meanwhile.
+TEST_F(GuiOnDisplayTest, KeysTypedIntoAnImGuiLineDoNotReachTheGame) {
+  char line[64] = "";
+  bool focus = true, typing = false;
+  gui->addDebugWindow([&] {
+    ImGui::SetNextWindowPos(ImVec2(20, 20), ImGuiCond_Always);
+    ImGui::Begin("Typing test", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    if (focus) ImGui::SetKeyboardFocusHere();
+    focus = false;
+    ImGui::InputText("##line", line, sizeof line);
+    typing = ImGui::IsItemActive();
+    ImGui::End();
+  });
+  // The first key comes on the frame after the line takes the keyboard, before ImGui's own
+  // want-text flag (refreshed as the next frame begins) can hold it back.
+  for (int i = 0; i < 6 && !typing; ++i) frame();
+  ASSERT_TRUE(typing) << "the line has the keyboard";
+  ASSERT_FALSE(field->isFocused());
+  struct Press {
+    SDL_Keycode sym;
+    SDL_Scancode code;
+    const char* text;
+    Key key;
+  };
+  const Press presses[] = {{SDLK_a, SDL_SCANCODE_A, "a", Key::A},
+                           {SDLK_SPACE, SDL_SCANCODE_SPACE, " ", Key::Space},
+                           {SDLK_EQUALS, SDL_SCANCODE_EQUALS, "=", Key::Equals},
+                           {SDLK_1, SDL_SCANCODE_1, "1", Key::Num1}};
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.text);
+    key(p.sym, p.code, true);
+    typeText(p.text);
+    frame();
+    EXPECT_FALSE(Input::getKeyDown(p.key));
+    frame();
+    EXPECT_FALSE(Input::getKey(p.key)) << "held";
+    key(p.sym, p.code, false);
+    frame();
+    EXPECT_FALSE(Input::getKeyUp(p.key));
+  }
+  EXPECT_STREQ(line, "a =1") << "the line got every letter";
+  EXPECT_EQ(Input::touchCount(), 0) << "= held in the line pinches nothing";
+}
+
+}  // namespace

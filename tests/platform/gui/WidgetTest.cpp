@@ -167,6 +167,30 @@ TEST_F(GuiWidgetTest, InputFieldFilterLimitAndEndEdit) {
   EXPECT_EQ(changes.back(), "Other");
 }
 
+// A focused field holds the keyboard for the interface; with none focused the interface lets go
+// of its own claim only, so keys typed into another text entry (the ImGui console) stay hidden.
+TEST_F(GuiWidgetTest, TheInterfaceHoldsTheKeyboardForAFocusedFieldAndLeavesOtherClaims) {
+  auto* f = node("Name", {0, 0}, {300, 60})->addComponent<InputField>();
+  Input::injectKey(Key::Space, true);
+  frame();
+  EXPECT_TRUE(Input::getKey(Key::Space));
+  f->activate();
+  frame();
+  EXPECT_FALSE(Input::getKey(Key::Space)) << "the field has the keyboard";
+  f->deactivate();
+  frame();
+  EXPECT_TRUE(Input::getKey(Key::Space));
+  int console = 0;
+  Input::setKeyboardCaptured(&console, true);
+  frame();
+  frame();
+  EXPECT_FALSE(Input::getKey(Key::Space)) << "the console's claim outlives frames without a focused field";
+  Input::setKeyboardCaptured(&console, false);
+  frame();
+  EXPECT_TRUE(Input::getKey(Key::Space));
+  Input::injectKey(Key::Space, false);
+}
+
 TEST_F(GuiWidgetTest, DropdownClampsAndShowsItsChoice) {
   GameObject* o = node("Material", {0, 0}, {200, 50});
   GameObject* cap = node("Caption", {0, 0}, {180, 40}, o);

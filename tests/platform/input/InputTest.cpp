@@ -299,6 +299,38 @@ TEST_F(InputTest, PlusAndMinusKeysPinchWhileHeld) {
   EXPECT_EQ(phases(), (std::vector<P>{P::Ended, P::Ended}));
 }
 
+// Text entries claim the keyboard each for itself: the interface service gives its claim back on
+// every frame without a focused field of ours, and that must not hand over keys typed into another
+// entry (the ImGui console) that still holds it.
+TEST_F(InputTest, TheKeyboardStaysCapturedWhileAnyOwnerHoldsIt) {
+  int console = 0, service = 0;
+  Input::feedKey(Key::Space, true);
+  frame();
+  Input::setKeyboardCaptured(&console, true);
+  Input::setKeyboardCaptured(&service, false);
+  EXPECT_TRUE(Input::keyboardCaptured());
+  EXPECT_FALSE(Input::getKeyDown(Key::Space));
+  EXPECT_FALSE(Input::getKey(Key::Space));
+  Input::setKeyboardCaptured(&service, true);
+  Input::setKeyboardCaptured(&console, false);
+  EXPECT_FALSE(Input::getKey(Key::Space)) << "the other owner still holds it";
+  Input::setKeyboardCaptured(true);
+  Input::setKeyboardCaptured(&service, false);
+  EXPECT_FALSE(Input::getKey(Key::Space)) << "the default owner is an owner too";
+  Input::setKeyboardCaptured(false);
+  EXPECT_FALSE(Input::keyboardCaptured());
+  EXPECT_TRUE(Input::getKey(Key::Space)) << "held all along, seen again once nobody holds the keyboard";
+  // + held in a captured entry pinches nothing
+  Input::feedKey(Key::Space, false);
+  Input::setKeyboardCaptured(&console, true);
+  Input::feedKey(Key::Equals, true);
+  frame();
+  frame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  Input::feedKey(Key::Equals, false);
+  Input::setKeyboardCaptured(&console, false);
+}
+
 TEST_F(InputTest, KeysGoDownHoldAndUpAndHideWhileCaptured) {
   Input::feedKey(Key::F, true);
   frame();
