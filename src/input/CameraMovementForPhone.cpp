@@ -25,12 +25,6 @@ namespace {
 enum DelayedOp { kSelectZoneOpen = 0, kContextMenuOpen = 1 };
 
 bool ended(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
-
-bool activatable(GameObject& g) {
-  eng::Component* props = input::componentNamed(g, "Properties");
-  auto v = props ? input::numberField(*props, "canBeActivated") : std::nullopt;
-  return v && *v != 0;
-}
 }  // namespace
 
 std::vector<eng::Transform*> input::childrenOf(eng::Transform& t) {
@@ -94,7 +88,6 @@ void CameraMovementForPhone::visit(eng::FieldVisitor& v) {
   v("wasActivated", wasActivated);
   v("justStopped", justStopped);
   v("lastTouchPos", lastTouchPos);
-  v("activationTarget", activationTarget);
 }
 
 void CameraMovementForPhone::describe(eng::TypeInfo& t) {
@@ -176,11 +169,6 @@ void CameraMovementForPhone::onFrame() {
   // 3. Turning takes effect at the next physics step.
   if (GOtarget && startRotating)
     if (auto* body = rb.get(); body && !body->isStatic()) body->moveRotation(trgAngle);
-  // The device the buttons were up for is gone.
-  if (offerOpen_ && !activationTarget) {
-    offerOpen_ = false;
-    if (!GOtarget) slideActivationButtons(false);
-  }
   // 4.
   unfollowPanel();
   // 5. The magnifier is shown again below while a finger holds something.
@@ -323,18 +311,12 @@ void CameraMovementForPhone::beganTouch(const Touch& t) {
   }
   canDrag = true;
   if (found) pickUp(*found);
-  // A touch on the world takes the buttons away from the device tapped before; a touch on the
-  // interface (the buttons themselves) leaves them.
   GameObject* g = GOtarget.get();
-  bool device = g && toolAllowsDrag() && activatable(*g);
-  activationTarget.reset();
-  offerOpen_ = false;
-  slideActivationButtons(device);
-}
-
-void CameraMovementForPhone::slideActivationButtons(bool open) {
-  for (auto& p : activationButtons)
-    if (auto* panel = p.get(); panel && panel->closedTarget() == open) open ? panel->Open() : panel->Close();
+  if (g && toolAllowsDrag())
+    if (eng::Component* props = input::componentNamed(*g, "Properties"))
+      if (auto v = input::numberField(*props, "canBeActivated"); v && *v != 0)
+        for (auto& p : activationButtons)
+          if (auto* panel = p.get()) panel->Open();
 }
 
 bool CameraMovementForPhone::IsPointerOverUIObject(int touchIndex) {
@@ -388,10 +370,6 @@ void CameraMovementForPhone::ResetValues() {
   for (GameObject* g : scene().findAllWithTag("Ghost")) scene().destroy(g);
   if (thisSelectContainer) releaseContainer();
   GameObject* g = GOtarget.get();
-  if (g && toolAllowsDrag() && activatable(*g)) {
-    activationTarget = g;
-    offerOpen_ = true;
-  }
   if (g && g->getComponent<eng::Rigidbody2D>()) {
     lastGO = g;
     // Nothing here freezes a held body's rotation (turning goes through moveRotation), so it turns
@@ -404,7 +382,8 @@ void CameraMovementForPhone::ResetValues() {
   }
   if (GameObject* z = capturedSelectZone.get()) scene().destroy(z);
   capturedSelectZone.reset();
-  if (!offerOpen_) slideActivationButtons(false);
+  for (auto& p : activationButtons)
+    if (auto* panel = p.get()) panel->Close();
   wasActivated = false;
   GOtarget.reset();
   trgJoint.reset();
@@ -441,8 +420,7 @@ void CameraMovementForPhone::Follow() {
 void CameraMovementForPhone::Unfollow() { follow = false; }
 
 void CameraMovementForPhone::ActivateTarget() {
-  GameObject* g = GOtarget ? GOtarget.get() : activationTarget.get();
-  if (g) g->sendMessage("Active");
+  if (GameObject* g = GOtarget.get()) g->sendMessage("Active");
 }
 
 void CameraMovementForPhone::clampCamera() {

@@ -84,9 +84,6 @@ class CameraMovementForPhone : public eng::Component {
   bool startRotating = false, isRotating = false, isDraging = false, wasDragged = false, canRotate = false,
        wasRotated = false, wasActivated = false, justStopped = false;
   eng::Vec2 lastTouchPos;
-  /// The device whose activation buttons are up. A tap lifts the finger before the player can
-  /// reach the buttons, so the device stays theirs until a touch lands elsewhere in the world.
-  eng::Ref<eng::GameObject> activationTarget;
 
   void visit(eng::FieldVisitor& v) override;
   static void describe(eng::TypeInfo& t);
@@ -101,7 +98,7 @@ class CameraMovementForPhone : public eng::Component {
   void ResetValues();
   /// Opens the context menu of GOtarget at the first touch.
   void ContextMenuOpen();
-  /// Sends the activation message `Active` to GOtarget, or with nothing held to activationTarget.
+  /// Sends the activation message `Active` to GOtarget.
   void ActivateTarget();
   /// Stops following.
   void Unfollow();
@@ -180,8 +177,6 @@ class CameraMovementForPhone : public eng::Component {
   void switchWeaponOff();
   void closeShootingSlider();
   void setMagnifierShown(bool shown);
-  /// Slides every panel of activationButtons open or closed (a panel already headed there stays).
-  void slideActivationButtons(bool open);
   bool timeRuns() const;
   bool toolAllowsDrag() const;
   bool isSelected(const eng::GameObject* obj) const;
@@ -194,8 +189,6 @@ class CameraMovementForPhone : public eng::Component {
   eng::Routine delayed(int op, float delay, eng::Vec2 position, uint32_t gesture);
 
   bool previewShown_ = false;
-  // The activation buttons are up for activationTarget (so its loss closes them).
-  bool offerOpen_ = false;
   // Raised at every reset: hold checks from an ended gesture do nothing.
   uint32_t gesture_ = 0;
   eng::Vec2 lastPointer_;

@@ -23,7 +23,7 @@ constexpr HelpRow kRows[] = {
     {"Turn a held object", "second finger around the first", "right-drag it, or Shift + left-drag"},
     {"Aim a held weapon", "second finger where it should point", "right-drag it, or Shift + left-drag"},
     {"Fire a held weapon", "spread two fingers to half the screen", "Ctrl + left-drag it, spread far"},
-    {"Activate a device", "tap it, then its Activate button", "click it, then Activate or Space"},
+    {"Activate a held device", "its activation button", "hold it and press Space"},
     {"Context menu", "hold an object still 0.2 s, or double tap", "hold the button still, or double-click"},
     {"Select an area", "hold empty space still 0.2 s, then drag", "hold the button still, then drag"},
     {"Move a selection", "stop time, drag a selected object", "stop time, left-drag a selected object"},

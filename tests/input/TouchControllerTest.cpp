@@ -2,8 +2,6 @@
 // engine frames of real time, a real physics world and the interface on the screen canvas.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "input/CameraMovementForPhone.h"
 #include "input/DesktopControls.h"
 #include "input/InputRig.h"
@@ -13,7 +11,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Screen.h"
-#include "platform/gui/Gui.h"
 #include "platform/gui/GuiService.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/SpriteRenderer.h"
@@ -678,86 +675,7 @@ TEST_F(TouchControllerTest, TouchingAnActivatableObjectOpensTheActivationButtons
   EXPECT_EQ(handler->actives, 2);
   up(0, screen({0, 0}));
   frames(2);
-  EXPECT_FALSE(panel->closedTarget()) << "lifting the finger leaves the buttons for the device";
-  EXPECT_EQ(c->activationTarget.get(), lamp);
-}
-
-// A tap is over before the player can reach the buttons: they stay up for the tapped device, a
-// press on them (a finger on the interface, so nothing is picked) activates it, and so does Space.
-TEST_F(TouchControllerTest, TheButtonsOfATappedDeviceActivateItAfterTheFingerLifts) {
-  GameObject* lamp = box("Lamp", {0, 0});
-  lamp->addComponent<Stand<inputtest::kProperties>>()->canBeActivated = true;
-  auto* handler = lamp->addComponent<Stand<inputtest::kOther>>();
-  frame();
-  UISmoothSlide* panel = c->activationButtons[0].get();
-  ASSERT_TRUE(panel->closedTarget());
-  down(0, screen({0, 0}));
-  frame();
-  up(0, screen({0, 0}));
-  frames(30);  // lifted, and the panel has slid in
-  EXPECT_EQ(c->GOtarget.get(), nullptr);
-  EXPECT_FALSE(panel->closedTarget());
-  Vec2 button;
-  ASSERT_TRUE(Gui::screenCenterOf(scene, "ActivateButton", button));
-  ASSERT_TRUE(Input::isScreenPointOverUI(button)) << "the button is on the screen";
-  for (int press = 1; press <= 2; ++press) {
-    down(0, button);
-    frame();
-    EXPECT_EQ(c->GOtarget.get(), nullptr);
-    up(0, button);
-    frames(2);
-    EXPECT_EQ(handler->actives, press) << "press " << press;
-    EXPECT_FALSE(panel->closedTarget()) << "the buttons stay for the next press";
-  }
-  Input::injectKey(Key::Space, true);
-  frame();
-  Input::injectKey(Key::Space, false);
-  frame();
-  EXPECT_EQ(handler->actives, 3);
-}
-
-// What takes the buttons away from a tapped device: a touch on the world, whatever it lands on,
-// or the device going. Afterwards neither the buttons nor Space reach it.
-TEST_F(TouchControllerTest, ATouchElsewhereOrTheDevicesLossTakesItsButtonsAway) {
-  auto tapAt = [this](Vec2 w) {
-    down(0, screen(w));
-    frame();
-    up(0, screen(w));
-  };
-  struct Case {
-    const char* what;
-    std::function<void(GameObject& lamp)> after;
-    bool lampGoes;
-  };
-  const Case cases[] = {
-      {"a tap on empty space", [&](GameObject&) { tapAt({-4, 2}); }, false},
-      {"a tap on an object that is no device", [&](GameObject&) { tapAt({3, 0}); }, false},
-      {"the device destroyed", [this](GameObject& lamp) { scene.destroy(&lamp); }, true},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    GameObject* lamp = box("Lamp", {0, 0});
-    lamp->addComponent<Stand<inputtest::kProperties>>()->canBeActivated = true;
-    auto* handler = lamp->addComponent<Stand<inputtest::kOther>>();
-    GameObject* crate = box("Crate", {3, 0});
-    frame();
-    UISmoothSlide* panel = c->activationButtons[0].get();
-    tapAt({0, 0});
-    frames(2);
-    ASSERT_EQ(c->activationTarget.get(), lamp);
-    ASSERT_FALSE(panel->closedTarget());
-    k.after(*lamp);
-    frames(2);
-    EXPECT_TRUE(panel->closedTarget());
-    EXPECT_EQ(c->activationTarget.get(), nullptr);
-    if (!k.lampGoes) {
-      c->ActivateTarget();
-      EXPECT_EQ(handler->actives, 0);
-      scene.destroy(lamp);
-    }
-    scene.destroy(crate);
-    frames(2);
-  }
+  EXPECT_TRUE(panel->closedTarget());
 }
 
 TEST_F(TouchControllerTest, ConstraintToolKeepsTheControllerFromDragging) {
