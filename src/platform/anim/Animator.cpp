@@ -269,6 +269,7 @@ void Animator::write(int b, float v) {
   Target& t = target(b);
   if (t.missing) return;
   if (t.field) {
+    FieldVisitor::noteWrite();
     switch (t.fieldKind) {
       case 1: *static_cast<float*>(t.field) = v; break;
       case 2: *static_cast<int*>(t.field) = int(std::lround(v)); break;

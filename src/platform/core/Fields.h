@@ -91,8 +91,17 @@ class FieldVisitor {
   virtual void field(const char* name, void* ptr, const FieldOps& ops) = 0;
   template <class T>
   void operator()(const char* name, T& value) {
+    ++touches_;
     field(name, &value, fieldOps<T>());
   }
+  /// Counts the times a declared field was handed to a visitor or written through a kept pointer:
+  /// state that mirrors fields needs checking again only after it moved.
+  static uint64_t touches() { return touches_; }
+  /// Code that writes a field through a pointer kept from an earlier visit says so here.
+  static void noteWrite() { ++touches_; }
+
+ private:
+  inline static uint64_t touches_ = 0;
 };
 
 // ---- built-in field types ----

@@ -117,6 +117,10 @@ void Transform::setWorldPose(Vec2 pos, float worldDeg, bool notify) {
 }
 
 void Transform::markDirty(bool notify) {
+  // A dirty transform has a dirty subtree that nobody has read since (reading any of it
+  // recomputes this one first), so a quiet mark has nothing left to do below it. Physics
+  // writes every limb of a chain in turn: without this each write walked the whole rest of it.
+  if (dirty_ && !notify) return;
   dirty_ = true;
   ++version_;
   if (notify && owner_->physicsWatch > 0 && movedHook) movedHook(*owner_);
@@ -247,6 +251,7 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), scene_
 GameObject::~GameObject() {
   destroying_ = true;
   while (!children_.empty()) children_.pop_back();
+  if (!components_.empty()) ++componentListEdits_;
   while (!components_.empty()) components_.pop_back();
   scene_->objectDeleted();
 }
@@ -274,6 +279,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
   raw->owner_ = this;
   raw->engineState.order = scene_->nextOrder();
   components_.push_back(std::move(c));
+  ++componentListEdits_;
   if (activeInHierarchy_) scene_->componentAdded(*raw);
   return raw;
 }
@@ -283,6 +289,7 @@ std::unique_ptr<Component> GameObject::detach(Component* c) {
   if (it == components_.end()) return nullptr;
   auto out = std::move(*it);
   components_.erase(it);
+  ++componentListEdits_;
   return out;
 }
 

@@ -80,8 +80,11 @@ class Transform {
   void setAsLastSibling() { setSiblingIndex(1 << 30); }
   bool isChildOf(const Transform& p) const;
 
-  /// Bumped whenever the world pose of this transform changes.
-  uint32_t version() const { return version_; }
+  /// Bumped whenever the world pose of this transform changes (at least once between reads).
+  uint32_t version() const {
+    world();  // a read makes the next change mark it again
+    return version_;
+  }
 
   /// Called for an object whose world pose was changed by game code (not by physics) when it
   /// or an ancestor is watched; the physics layer sets it.
@@ -205,8 +208,11 @@ class GameObject : public Identity {
   void setParentRaw(GameObject* p) { parent_ = p; }
   /// Count of physics watchers on this object (bodies and colliders).
   int physicsWatch = 0;
+  /// Bumped whenever any object's component list gains or loses a component.
+  static uint64_t componentListEdits() { return componentListEdits_; }
 
  private:
+  inline static uint64_t componentListEdits_ = 0;
   Scene* scene_;
   Transform transform_;
   GameObject* parent_ = nullptr;

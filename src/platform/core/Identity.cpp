@@ -4,10 +4,7 @@
 
 namespace eng {
 namespace {
-struct Slot {
-  Identity* ptr = nullptr;
-  uint32_t gen = 0;
-};
+using Slot = detail::IdentitySlot;
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used
   std::vector<uint32_t> freeList;
@@ -32,6 +29,8 @@ void Identity::registerSelf() {
     slot_ = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
   }
+  detail::identitySlots = t.slots.data();
+  detail::identitySlotCount = t.slots.size();
   gen_ = t.nextGen++;
   t.slots[slot_] = {this, gen_};
   ++t.live;
@@ -44,13 +43,6 @@ Identity::~Identity() {
     t.freeList.push_back(slot_);
     --t.live;
   }
-}
-
-Identity* Identity::resolve(uint32_t slot, uint32_t gen) {
-  auto& t = table();
-  if (slot >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[slot];
-  return s.gen == gen ? s.ptr : nullptr;
 }
 
 size_t Identity::liveCount() { return table().live; }

@@ -6,6 +6,19 @@
 
 namespace eng {
 
+class Identity;
+
+namespace detail {
+struct IdentitySlot {
+  Identity* ptr = nullptr;
+  uint32_t gen = 0;
+};
+// The slot table as resolve() reads it, kept beside the table itself so that handles resolve
+// inline: game code follows thousands of them every step.
+inline const IdentitySlot* identitySlots = nullptr;
+inline size_t identitySlotCount = 0;
+}  // namespace detail
+
 class Identity {
  public:
   Identity();
@@ -18,7 +31,11 @@ class Identity {
   /// Unique for the life of the process; never reused.
   uint64_t instanceId() const { return (uint64_t(gen_) << 32) | slot_; }
   /// Resolves a slot and generation to a live identity, or null.
-  static Identity* resolve(uint32_t slot, uint32_t gen);
+  static Identity* resolve(uint32_t slot, uint32_t gen) {
+    if (slot >= detail::identitySlotCount) return nullptr;
+    const detail::IdentitySlot& s = detail::identitySlots[slot];
+    return s.gen == gen ? s.ptr : nullptr;
+  }
   /// Number of live identities (for leak checks in tests).
   static size_t liveCount();
 

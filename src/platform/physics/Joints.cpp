@@ -58,6 +58,7 @@ void Joint::onEnable() {
   world_ = &scene().service<PhysicsWorld>();
   if (!registered_) {
     world_->impl().joints.push_back(this);
+    world_->impl().pollPending = true;
     registered_ = true;
   }
   tryBuild();
@@ -149,6 +150,7 @@ void Joint::destroyJoint() {
   b2Body* b = joint_->GetBodyB();
   I.world.DestroyJoint(joint_);
   joint_ = nullptr;
+  I.pollPending = true;
   if (!enableCollision_) I.refilterBodies(b, a);  // they may touch now
 }
 

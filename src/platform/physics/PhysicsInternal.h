@@ -85,6 +85,15 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
   std::vector<Rigidbody2D*> bodies;  // every Rigidbody2D with a b2Body, parents before children
   bool bodyOrderDirty = false;
   std::vector<Collider*> colliders;  // attached colliders
+  // Whether any collider's objects have stay hooks, and the edits of component lists and of the
+  // collider list it was worked out from: it is read again only when one of those changed.
+  uint64_t colliderEdits = 0, heardColliderEdits = ~0ull, heardComponentEdits = ~0ull;
+  bool anyStayListener = false;
+  // Colliders and joints mirror their fields into Box2D; beginFrame compares them only when a
+  // field may have been written since (see FieldVisitor::touches), a change was refused during a
+  // step, the lists changed, or a joint is waiting to be made.
+  uint64_t polledTouches = ~0ull, polledColliderEdits = ~0ull;
+  mutable bool pollPending = true;
   std::vector<Joint*> joints;        // enabled joints
   std::vector<Effector2D*> effectors;
   struct StaticBody {

@@ -81,6 +81,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
 
 bool PhysicsWorldImpl::canChange(const char* what) const {
   if (!world.IsLocked()) return true;
+  pollPending = true;  // the settings stay as asked: the next frame applies them
   Log::error(std::string("Physics: ") + what + " refused during the physics step");
   return false;
 }
@@ -244,6 +245,7 @@ void PhysicsWorldImpl::PostSolve(b2Contact* c, const b2ContactImpulse* impulse) 
 
 void PhysicsWorldImpl::SayGoodbye(b2Joint* j) {
   if (Joint* jc = jointOf(j)) jc->joint_ = nullptr;
+  pollPending = true;
 }
 
 void PhysicsWorldImpl::SayGoodbye(b2Fixture* f) {
@@ -282,8 +284,12 @@ void PhysicsWorldImpl::removeBody(Rigidbody2D& rb) {
   std::erase(bodies, &rb);
   bodyOrderDirty = true;
 }
-void PhysicsWorldImpl::addCollider(Collider& c) { colliders.push_back(&c); }
+void PhysicsWorldImpl::addCollider(Collider& c) {
+  colliders.push_back(&c);
+  ++colliderEdits;
+}
 void PhysicsWorldImpl::removeCollider(Collider& c) {
+  ++colliderEdits;
   auto it = std::find(colliders.begin(), colliders.end(), &c);
   if (it != colliders.end()) colliders.erase(it);
 }
@@ -458,11 +464,19 @@ void PhysicsWorldImpl::checkBreaks() {
 namespace {
 template <class Hook, class Call>
 void callHooks(GameObject& o, Hook TypeInfo::*member, Call&& call) {
-  std::vector<Ref<Component>> targets;
+  // Stay reports come every step: the usual handful of targets is kept off the heap.
+  constexpr size_t kLocal = 16;
+  Ref<Component> local[kLocal];
+  std::vector<Ref<Component>> more;
+  size_t n = 0;
   for (auto& c : o.components())
-    if (c->type().*member && c->isActiveAndEnabled()) targets.emplace_back(c.get());
-  for (auto& r : targets)
-    if (Component* c = r.get())
+    if (c->type().*member && c->isActiveAndEnabled()) {
+      if (n < kLocal) local[n] = Ref<Component>(c.get());
+      else more.emplace_back(c.get());
+      ++n;
+    }
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = (i < kLocal ? local[i] : more[i - kLocal]).get())
       if (c->isActiveAndEnabled()) call(*c, c->type().*member);
 }
 bool anyHook(GameObject& o, TypeInfo::CollisionHook TypeInfo::*member) {
@@ -578,10 +592,15 @@ void PhysicsWorldImpl::dispatch() {
   events.clear();
   // Which colliders have stay hooks on their objects, once per step; pairs are only walked
   // when some do.
-  bool anyListener = false;
-  for (Collider* c : colliders) anyListener = hearsStay(*c) || anyListener;
+  if (heardComponentEdits != GameObject::componentListEdits() || heardColliderEdits != colliderEdits) {
+    bool any = false;
+    for (Collider* c : colliders) any = hearsStay(*c) || any;
+    anyStayListener = any;
+    heardComponentEdits = GameObject::componentListEdits();
+    heardColliderEdits = colliderEdits;
+  }
   stays.clear();
-  if (anyListener)
+  if (anyStayListener)
     for (auto& [k, p] : pairs) {
       if (p.beganStep == step) continue;
       // a pair's colliders exist as long as the pair does: their fixtures end it first
@@ -646,8 +665,16 @@ void PhysicsWorld::beginFrame() {
   auto& I = *impl_;
   for (size_t i = 0; i < I.bodies.size(); ++i)
     if (!(I.bodies[i]->s_ == I.bodies[i]->applied_)) I.bodies[i]->refresh();
+  if (!I.pollPending && I.polledTouches == FieldVisitor::touches() && I.polledColliderEdits == I.colliderEdits) return;
+  I.pollPending = false;
   for (size_t i = 0; i < I.colliders.size(); ++i) I.colliders[i]->refresh();
-  for (size_t i = 0; i < I.joints.size(); ++i) I.joints[i]->refresh();
+  for (size_t i = 0; i < I.joints.size(); ++i) {
+    I.joints[i]->refresh();
+    if (I.joints[i]->registered_ && !I.joints[i]->joint_ && !I.joints[i]->broken_) I.pollPending = true;
+  }
+  // read after the refreshes: they may visit or write fields themselves
+  I.polledTouches = FieldVisitor::touches();
+  I.polledColliderEdits = I.colliderEdits;
 }
 
 void PhysicsWorld::physicsStep(float h) {
