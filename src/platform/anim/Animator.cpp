@@ -255,6 +255,7 @@ Animator::Target& Animator::target(int b) {
           t.component = c;
           t.field = f.ptr;
           t.fieldKind = f.kind;
+          t.mirrored = c->type().mirrorsFields;
           t.missing = false;
         }
       }
@@ -269,7 +270,7 @@ void Animator::write(int b, float v) {
   Target& t = target(b);
   if (t.missing) return;
   if (t.field) {
-    FieldVisitor::noteWrite();
+    if (t.mirrored) FieldVisitor::noteWrite();
     switch (t.fieldKind) {
       case 1: *static_cast<float*>(t.field) = v; break;
       case 2: *static_cast<int*>(t.field) = int(std::lround(v)); break;

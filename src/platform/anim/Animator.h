@@ -89,6 +89,7 @@ class Animator : public Component {
     Ref<Component> component;
     void* field = nullptr;
     int fieldKind = 0;  // 1 float, 2 int, 3 bool
+    bool mirrored = false;  // the component's type mirrors its fields: writes are told
     bool tried = false, missing = false;
   };
   struct Runtime {

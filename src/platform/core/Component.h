@@ -89,6 +89,7 @@ TypeInfo& buildType(const char* name) {
     const TypeInfo& base = T::Super::staticType();
     ti.base = &base;
     ti.priority = base.priority;
+    ti.mirrorsFields = base.mirrorsFields;
     ti.messages = base.messages;
   }
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)

@@ -97,7 +97,8 @@ class FieldVisitor {
   /// Counts the times a declared field was handed to a visitor or written through a kept pointer:
   /// state that mirrors fields needs checking again only after it moved.
   static uint64_t touches() { return touches_; }
-  /// Code that writes a field through a pointer kept from an earlier visit says so here.
+  /// Code that writes a field of a type with TypeInfo::mirrorsFields through a pointer kept from
+  /// an earlier visit says so here.
   static void noteWrite() { ++touches_; }
 
  private:

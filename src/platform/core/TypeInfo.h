@@ -30,6 +30,9 @@ struct TypeInfo {
   const TypeInfo* base = nullptr;
   /// Lower runs earlier in every hook list (creation, step, frame); ties go by creation order.
   int priority = 0;
+  /// Set by types whose fields are copied elsewhere and compared for changes (physics settings):
+  /// writes through a kept field pointer of theirs must be told (FieldVisitor::noteWrite).
+  bool mirrorsFields = false;
   std::function<std::unique_ptr<Component>()> make;
 
   Hook onCreate = nullptr, onEnable = nullptr, onStart = nullptr, onFrame = nullptr, onLateFrame = nullptr,

@@ -29,7 +29,10 @@ class Collider : public Component {
   Collider(const Collider& o);
   ~Collider() override;
   void visit(FieldVisitor& v) override;
-  static void describe(TypeInfo& t) { t.priority = -20; }
+  static void describe(TypeInfo& t) {
+    t.priority = -20;
+    t.mirrorsFields = true;
+  }
   void onEnable();
   void onDisable();
   void onDestroy();

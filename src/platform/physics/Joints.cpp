@@ -320,6 +320,8 @@ void HingeJoint2D::setLimits(float lowerDeg, float upperDeg) {
 }
 
 void HingeJoint2D::setUseMotor(bool on) {
+  // Posing limbs switch their motors on every step: nothing new needs no trip into Box2D.
+  if (on == useMotor_ && joint_ && !liveChanged()) return;
   useMotor_ = on;
   if (joint_ && canChange("switching a motor")) {
     applyLive();
@@ -329,6 +331,7 @@ void HingeJoint2D::setUseMotor(bool on) {
 
 void HingeJoint2D::setMotor(float speedDeg, float maxTorque) {
   if (!std::isfinite(speedDeg) || !nonNegative(maxTorque)) return;
+  if (speedDeg == motorSpeed_ && maxTorque == maxMotorTorque_ && joint_ && !liveChanged()) return;
   motorSpeed_ = speedDeg;
   maxMotorTorque_ = maxTorque;
   if (joint_ && canChange("changing a motor")) {

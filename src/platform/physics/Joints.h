@@ -22,7 +22,10 @@ class Joint : public Component {
   Joint(const Joint& o);
   ~Joint() override;
   void visit(FieldVisitor& v) override;
-  static void describe(TypeInfo& t) { t.priority = -10; }
+  static void describe(TypeInfo& t) {
+    t.priority = -10;
+    t.mirrorsFields = true;
+  }
   void onEnable();
   void onDisable();
 
