@@ -329,7 +329,7 @@ def water():
                 tiles("Surface", (0, depth / 2 - 0.09), (pb - pa, 0.2), "water_surface", 1, layer="Foreground"),
                 # Floating things are pushed up only below the surface, so they settle in it.
                 obj("FloatArea", [box((pb - pa, depth - 0.15), (0, -0.075), shrink=False, trigger=True),
-                                  comp("AreaEffector2D", forceAngle=90.0, useGlobalAngle=True, forceMagnitude=250.0,
+                                  comp("AreaEffector2D", forceAngle=90.0, useGlobalAngle=True, forceMagnitude=250.0, drag=2.0, angularDrag=2.0,
                                        colliderMask=float_mask)],
                     layer=4),
             ]),

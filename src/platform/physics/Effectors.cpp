@@ -14,6 +14,8 @@ void Effector2D::visit(FieldVisitor& v) {
   Super::visit(v);
   v("forceMagnitude", forceMagnitude_);
   v("colliderMask", colliderMask_);
+  v("drag", drag_);
+  v("angularDrag", angularDrag_);
 }
 
 void Effector2D::onEnable() {

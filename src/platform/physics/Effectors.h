@@ -1,7 +1,8 @@
 #pragma once
 /// Force areas: each works through the trigger colliders on its own object and pushes, once per
 /// physics step, every dynamic body whose collider overlaps one of them (at the body's centre of
-/// mass, no falloff, the effector's own body excepted, filtered by the colliders' layers).
+/// mass, no falloff, the effector's own body excepted, filtered by the colliders' layers). A drag
+/// slows the bodies inside (per second, like a body's own drag), so things settle in it.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -22,6 +23,11 @@ class Effector2D : public Component {
   /// Layers (bit per layer) of the colliders it acts on.
   uint32_t colliderMask() const { return uint32_t(colliderMask_); }
   void setColliderMask(uint32_t m) { colliderMask_ = int32_t(m); }
+  /// Linear and angular drag on the bodies inside (0: none).
+  float drag() const { return drag_; }
+  void setDrag(float d) { drag_ = d; }
+  float angularDrag() const { return angularDrag_; }
+  void setAngularDrag(float d) { angularDrag_ = d; }
 
  protected:
   friend struct PhysicsWorldImpl;
@@ -29,6 +35,7 @@ class Effector2D : public Component {
   virtual Vec2 forceAt(Vec2) const { return {}; }
   float forceMagnitude_ = 0;
   int32_t colliderMask_ = -1;
+  float drag_ = 0, angularDrag_ = 0;
 
  private:
   bool registered_ = false;

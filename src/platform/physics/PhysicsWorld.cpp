@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/core/Log.h"
@@ -381,7 +382,10 @@ void PhysicsWorldImpl::applyEffectors() {
   std::vector<b2Body*> seen;
   for (size_t i = 0; i < effectors.size(); ++i) {
     Effector2D* e = effectors[i];
-    if (!e->isActiveAndEnabled() || e->forceMagnitude_ == 0) continue;
+    // Drag is a damping force, kept well inside what an explicit step can take.
+    float drag = std::isfinite(e->drag_) ? std::clamp(e->drag_, 0.f, 20.f) : 0.f;
+    float angularDrag = std::isfinite(e->angularDrag_) ? std::clamp(e->angularDrag_, 0.f, 20.f) : 0.f;
+    if (!e->isActiveAndEnabled() || (e->forceMagnitude_ == 0 && drag == 0 && angularDrag == 0)) continue;
     uint32_t mask = e->colliderMask();
     seen.clear();
     for (auto& cu : e->gameObject().components()) {
@@ -400,7 +404,12 @@ void PhysicsWorldImpl::applyEffectors() {
           if (std::find(seen.begin(), seen.end(), ob) != seen.end()) continue;
           seen.push_back(ob);
           Vec2 force = e->forceAt(vec(ob->GetWorldCenter()));
+          if (drag > 0) force = force - vec(ob->GetLinearVelocity()) * (drag * ob->GetMass());
           if (force.x != 0 || force.y != 0) ob->ApplyForceToCenter(b2(force), true);
+          if (angularDrag > 0 && ob->GetAngularVelocity() != 0)
+            ob->ApplyTorque(-(ob->GetInertia() - ob->GetMass() * ob->GetLocalCenter().LengthSquared()) * angularDrag *
+                                ob->GetAngularVelocity(),
+                            true);
         }
     }
   }

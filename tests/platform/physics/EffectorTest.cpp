@@ -57,3 +57,22 @@ TEST_F(EffectorTest, PointEffectorPushesAwayFromItsCentre) {
   // one force per body per step, whatever the distance: both got the same push
   EXPECT_NEAR(body(right)->velocity().length(), body(below)->velocity().length(), 1e-3f);
 }
+
+TEST_F(EffectorTest, DragSlowsBodiesInsideByItsRatePerSecondAndSpinsThemDown) {
+  Physics2D::setGravity({0, 0});
+  GameObject* zone = area({0, 0}, {40, 40});
+  auto* fx = zone->addComponent<AreaEffector2D>();
+  fx->setDrag(2);
+  fx->setAngularDrag(2);  // no push at all: the drag alone acts
+  GameObject* inside = ball("Inside", {0, 0});
+  GameObject* outside = ball("Outside", {30, 0});
+  for (GameObject* b : {inside, outside}) {
+    body(b)->setVelocity({4, 0});
+    body(b)->setAngularVelocity(360);
+  }
+  engine.steps(50);  // 1 s: e^-2 of the speed is left, give or take the explicit steps
+  EXPECT_NEAR(body(inside)->velocity().x, 4 * std::exp(-2.f), 0.1f);
+  EXPECT_NEAR(body(inside)->angularVelocity(), 360 * std::exp(-2.f), 10.f);
+  EXPECT_NEAR(body(outside)->velocity().x, 4, 1e-3f) << "outside the area nothing slows it";
+  EXPECT_GT(body(outside)->angularVelocity(), 330) << "only its own small angular drag";
+}
