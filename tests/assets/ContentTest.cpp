@@ -323,11 +323,11 @@ TEST_F(ContentTest, WaterMapFloatsLayersSixAndEight) {
 // ---------------------------------------------------------------- humans
 
 namespace {
-struct LimbSpec {
+struct LimbEntry {
   const char* name;
   const char* parent;
 };
-const LimbSpec kLimbs[] = {{"Head", nullptr},          {"UpperBody", "Head"},       {"MiddleBody", "UpperBody"},
+const LimbEntry kLimbs[] = {{"Head", nullptr},          {"UpperBody", "Head"},       {"MiddleBody", "UpperBody"},
                            {"LowerBody", "MiddleBody"}, {"UpperLegL", "LowerBody"},  {"LowerLegL", "UpperLegL"},
                            {"FootL", "LowerLegL"},     {"UpperLegR", "LowerBody"},  {"LowerLegR", "UpperLegR"},
                            {"FootR", "LowerLegR"},     {"UpperArmL", "UpperBody"},  {"LowerArmL", "UpperArmL"},
@@ -355,16 +355,16 @@ TEST_F(ContentTest, HumansAreFourteenJointedFleshLimbs) {
     EXPECT_EQ(h->children()[0]->name, "Head") << "the root's child 0 is the head";
     float mass = 0;
     int limbs = 0;
-    for (const LimbSpec& spec : kLimbs) {
-      SCOPED_TRACE(spec.name);
-      GameObject* limb = findLimb(*h, spec.name);
+    for (const LimbEntry& entry : kLimbs) {
+      SCOPED_TRACE(entry.name);
+      GameObject* limb = findLimb(*h, entry.name);
       ASSERT_NE(limb, nullptr);
       ++limbs;
       EXPECT_EQ(limb->tag, "Ragdoll");
       EXPECT_EQ(limb->layer(), 0);
-      if (spec.parent) {
+      if (entry.parent) {
         ASSERT_NE(limb->parent(), nullptr);
-        EXPECT_EQ(limb->parent()->name, spec.parent) << "a limb hangs from its parent limb";
+        EXPECT_EQ(limb->parent()->name, entry.parent) << "a limb hangs from its parent limb";
       }
       auto* rb = limb->getComponent<Rigidbody2D>();
       ASSERT_NE(rb, nullptr);
@@ -378,12 +378,12 @@ TEST_F(ContentTest, HumansAreFourteenJointedFleshLimbs) {
       auto* sr = limb->getComponent<SpriteRenderer>();
       ASSERT_TRUE(sr && sr->sprite);
       std::string skin = std::string(which) == "Human" ? "human_" : "human2_";
-      std::string lower = spec.name;
+      std::string lower = entry.name;
       std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
       EXPECT_EQ(sr->sprite->name, skin + lower);
       auto* hinge = limb->getComponent<HingeJoint2D>();
       auto* tear = limb->getComponent<DistanceJoint2D>();
-      if (!spec.parent) {
+      if (!entry.parent) {
         EXPECT_EQ(hinge, nullptr);
         continue;
       }

@@ -39,8 +39,8 @@ def units(p):
     return (p[0] / PPU, p[1] / PPU)
 
 
-def limb_object(skin, spec, by_name):
-    name, parent, centre, joint, limits, mass, tear, order, shape = spec
+def limb_object(skin, row, by_name):
+    name, parent, centre, joint, limits, mass, tear, order, shape = row
     pic = f"{skin}_{name.lower()}"
     kind, size, offset = shape
     if kind == "capsule":
@@ -99,8 +99,8 @@ def preview(path, skin="human", scale=4):
     W, H = 80, 180
     img = Image.new("RGBA", (W * scale, H * scale), (90, 110, 130, 255))
     ox = 40
-    for spec in sorted(LIMBS, key=lambda s: s[7]):
-        name, _, centre, joint, *_ = spec
+    for row in sorted(LIMBS, key=lambda s: s[7]):
+        name, _, centre, joint, *_ = row
         pic = SPRITES[f"{skin}_{name.lower()}"]
         im = Image.open(os.path.join(ASSETS, "pictures", pic["file"])).convert("RGBA")
         im = im.resize((im.width * scale, im.height * scale), Image.NEAREST)
@@ -108,8 +108,8 @@ def preview(path, skin="human", scale=4):
         y = (H - centre[1] - pic["h"] / 2) * scale
         img.alpha_composite(im, (int(round(x)), int(round(y))))
     d = ImageDraw.Draw(img)
-    for spec in LIMBS:
-        j = spec[3]
+    for row in LIMBS:
+        j = row[3]
         if j:
             x, y = (ox + j[0]) * scale, (H - j[1]) * scale
             d.ellipse((x - 3, y - 3, x + 3, y + 3), outline=(255, 255, 0, 255))
