@@ -57,12 +57,9 @@ void Laser::onTriggerEnter(Collider& other) {
 void Laser::onContactBegin(const Collision& c) {
   if (gone_ || !c.otherCollider) return;
   Collider& other = *c.otherCollider;
-  if (projectile::hasMaterial(&other) && !projectile::isProjectile(other)) {
-    if (Breakable* b = projectile::onHitObject<Breakable>(other)) b->Hit(damage);
-    Vec2 hit = other.closestPoint(transform().position2());
-    if (materials::code(other.materialName()) == '3')
-      if (HumanController* limb = projectile::onHitObject<HumanController>(other))
-        limb->HitCustomColor(hit, damage, projectile::kLaserColor);
+  if (projectile::strike(other, transform().position2(), damage, [&](HumanController& limb, Vec2 hit) {
+        limb.HitCustomColor(hit, damage, projectile::kLaserColor);
+      })) {
     if (GameObject* fx = HitEffectSpark.get()) scene().instantiate(*fx, transform().position(), 0);
     end();
   }

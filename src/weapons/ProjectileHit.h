@@ -26,6 +26,18 @@ inline bool isProjectile(const eng::Collider& c) {
   eng::Rigidbody2D* rb = c.attachedRigidbody();
   return rb && rb->gameObject().compareTag(tags::Bullet);
 }
+/// What a bolt does to what it touched, when it is a target (a collider with a material that is
+/// not another projectile): a breakable takes `damage`, and a limb (material code "3") gets
+/// `limbHit(limb, point)` at the outline point nearest to `from`. False when it is no target.
+template <class LimbHit>
+bool strike(eng::Collider& other, eng::Vec2 from, float damage, LimbHit&& limbHit) {
+  if (!hasMaterial(&other) || isProjectile(other)) return false;
+  if (Breakable* b = onHitObject<Breakable>(other)) b->Hit(damage);
+  eng::Vec2 hit = other.closestPoint(from);
+  if (materials::code(other.materialName()) == '3')
+    if (HumanController* limb = onHitObject<HumanController>(other)) limbHit(*limb, hit);
+  return true;
+}
 /// The colour lasers burn with.
 inline constexpr eng::Color kLaserColor{0, 1, 1, 1};
 

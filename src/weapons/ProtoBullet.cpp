@@ -86,12 +86,8 @@ void ProtoBullet::onTriggerEnter(Collider& other) {
 void ProtoBullet::onContactBegin(const Collision& c) {
   if (gone_ || !c.otherCollider) return;
   Collider& other = *c.otherCollider;
-  if (projectile::hasMaterial(&other) && !projectile::isProjectile(other)) {
-    if (Breakable* b = projectile::onHitObject<Breakable>(other)) b->Hit(damage);
-    Vec2 hit = other.closestPoint(transform().position2());
-    if (materials::code(other.materialName()) == '3')
-      if (HumanController* limb = projectile::onHitObject<HumanController>(other)) limb->Hit(hit, damage, angle);
+  if (projectile::strike(other, transform().position2(), damage,
+                         [&](HumanController& limb, Vec2 hit) { limb.Hit(hit, damage, angle); }))
     end();
-  }
   if (c.collider) Physics2D::ignoreCollision(*c.collider, other);
 }
