@@ -246,10 +246,7 @@ void HumanController::onFrame() {
     blood = 100;
     if (hd) hd->integrity = Head::kMaxIntegrity;
   }
-  if (isHead && health == 0 && lastHealth != 0) {
-    int n = humans::addKill();
-    Log::info("Kill count: " + std::to_string(n));
-  }
+  countKill();
   float t = temperature();
   if (t != lastTemperature) temperatureReaction(t);
 
@@ -271,11 +268,20 @@ void HumanController::onFrame() {
     hd->integrity = std::max(0.f, hd->integrity - 1000 * dt);
   }
   bleed(dt);
+  // The bleed can empty the head in this very frame: count it before health is remembered.
+  countKill();
   lastHealth = health;
   lastTemperature = temperature();
   // The slow update: every 0.01 s of scaled time from 0.01 s after start, missed calls caught up.
   // Counted here rather than by the scheduler: fourteen limbs a human at 100 calls a second.
   for (slowTimer_ += dt; slowTimer_ >= kSlowInterval; slowTimer_ -= kSlowInterval) slowUpdate();
+}
+
+void HumanController::countKill() {
+  if (!isHead || health != 0 || lastHealth == 0) return;
+  int n = humans::addKill();
+  Log::info("Kill count: " + std::to_string(n));
+  lastHealth = 0;
 }
 
 void HumanController::bleed(float dt) {

@@ -183,6 +183,8 @@ class HumanController : public eng::Component {
  private:
   void slowUpdate();
   void temperatureReaction(float t);
+  /// Counts and logs a kill when the head's health has just reached 0 (once per death).
+  void countKill();
   void bleed(float dt);
   void overBendCheck();
   void twitch();

@@ -312,6 +312,30 @@ TEST_F(LimbLifeTest, KilledHealedAndKilledAgainCountsTwoKills) {
   EXPECT_EQ(humans::killCount(), 2);
 }
 
+// The bleed empties the head and copies its health into lastHealth in the same frame: the death
+// must still be counted and logged.
+TEST_F(LimbLifeTest, AHeadThatBleedsOutOrIsEmptiedByALimbCountsAKill) {
+  const char* emptied[] = {"Head", "UpperBody"};
+  int kills = humans::killCount();
+  for (const char* name : emptied) {
+    SCOPED_TRACE(name);
+    LogCapture log;
+    for (HumanController* c : human->getComponentsInChildren<HumanController>()) {
+      c->health = 100;
+      c->blood = 100;
+    }
+    frames(1);
+    HumanController* h = limb(name);
+    h->blood = 0.01f;
+    h->woundCount = 4;
+    frames(10);
+    EXPECT_EQ(limb("Head")->health, 0);
+    EXPECT_EQ(humans::killCount(), ++kills);
+    EXPECT_TRUE(log.contains("Kill count: " + std::to_string(kills)));
+    h->woundCount = 0;
+  }
+}
+
 TEST_F(LimbLifeTest, AHeadWithNoIntegrityLeftKillsTheHuman) {
   HumanController* h = limb("UpperBody");
   while (head()->integrity > 0) h->HitCustomColor(h->transform().position2() + Vec2{0, 0.1f}, 60, {});
