@@ -181,7 +181,9 @@ void Breakable::makeDebris() {
     if (!props) continue;
     if (auto* piece = body->gameObject().getComponent<Properties>()) {
       if (piece->thisMaterial) piece->thisMaterial->setFloat("_BurnScale", burn);
-      piece->temperature = piece->lastTemperature = props->temperature;
+      // lastTemperature stays the ambient one the piece started with, so a hot object's debris
+      // sees the jump and catches fire on its first frame (unless charred through).
+      piece->temperature = props->temperature;
     }
   }
 

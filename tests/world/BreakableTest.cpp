@@ -162,7 +162,33 @@ TEST_F(BreakableTest, DebrisInheritsMotionHeatAndCharAndNeverCollidesWithinItsel
   frames(1);
   EXPECT_FALSE(scene.find("Gibs(Clone)"));
   EXPECT_FALSE(scene.find("Crate"));
-  EXPECT_FALSE(pieces[0]->getComponent<Properties>()->isOnFire) << "inheriting heat is no jump in temperature";
+}
+
+// A piece starts at the ambient temperature and takes the broken object's at once: a hot or
+// burning object's debris goes on burning unless it was charred through.
+TEST_F(BreakableTest, DebrisOfAHotObjectCatchesFireOnItsFirstFrameUnlessCharredThrough) {
+  const struct {
+    float temperature, burn;
+    bool burning;
+  } cases[] = {{300, 0.4f, true}, {300, 0, true}, {171, 0.9f, true}, {300, 1, false}, {150, 0.4f, false}, {20, 0, false}};
+  fireTemplate();
+  int n = 0;
+  for (auto c : cases) {
+    SCOPED_TRACE(c.temperature);
+    SCOPED_TRACE(c.burn);
+    Crate k = crate("Crate" + std::to_string(n), {3.f * n, 0});  // apart: no heat passes between them
+    ++n;
+    k.breakable->gibsContainer = gibs(1);
+    k.props->temperature = k.props->lastTemperature = c.temperature;
+    k.props->Burn(c.burn);
+    k.breakable->Break();
+    auto* piece = scene.find("Piece0")->getComponent<Properties>();
+    EXPECT_EQ(piece->temperature, c.temperature);
+    frames(1);
+    EXPECT_EQ(piece->isOnFire, c.burning);
+    EXPECT_EQ(piece->thisFire.get() != nullptr, c.burning);
+    piece->gameObject().name = "Done";
+  }
 }
 
 TEST_F(BreakableTest, DebrisJoinsTheUndoEntryOfTheBrokenObject) {
