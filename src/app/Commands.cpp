@@ -7,6 +7,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectJson.h"
+#include "platform/core/Record.h"
 #include "platform/gui/Gui.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
@@ -208,11 +209,7 @@ void registerCoreCommands(App& app) {
       Console::fail("set: " + a[0] + " has no " + a[1].substr(0, dot));
       return std::string();
     }
-    struct Reader : eng::FieldReader {
-      void resolveObject(eng::Ref<eng::GameObject>&, const std::string&) override {}
-      void resolveComponent(std::function<void(eng::Component*)>, const std::string&, const std::string&) override {}
-      void problem(const std::string& m) override { Console::fail("set: " + m); }
-    } rd;
+    eng::ValueReader rd([](const std::string& m) { Console::fail("set: " + m); });
     Json obj = Json::object();
     obj[a[1].substr(dot + 1)] = *v;
     std::vector<std::string> unknown;

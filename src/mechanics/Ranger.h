@@ -3,7 +3,7 @@
 /// scale) and drives its devices with the distance to what the laser hits, 0 when nothing is in
 /// range; its lamp shows green on a hit and red otherwise.
 #include "mechanics/Mechanic.h"
-#include "mechanics/MechanicRecord.h"
+#include "platform/core/Record.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/SpriteRenderer.h"
@@ -11,7 +11,7 @@
 class Ranger : public Mechanic {
   COMPONENT(Ranger, Mechanic)
  public:
-  struct In : MechanicRecord {
+  struct In : eng::Record {
     /// Kept for saves; nothing reads it.
     int mode = 0;
     /// Reach in units at scale 1.
@@ -21,7 +21,7 @@ class Ranger : public Mechanic {
       v("maxDist", maxDist);
     }
   };
-  struct Out : MechanicRecord {
+  struct Out : eng::Record {
     /// The last measured distance (0 when nothing was in range).
     float dist = 0;
     void visit(eng::FieldVisitor& v) override { v("dist", dist); }

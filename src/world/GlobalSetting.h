@@ -25,22 +25,6 @@ class DecalManager;
 class SettingsData;
 class UndoBehaviour;
 
-namespace eng {
-/// A contact filter in scene files: {"layerMask": bits, "useTriggers": bool}.
-template <>
-struct FieldTraits<ContactFilter2D> {
-  static Json write(const ContactFilter2D& f, FieldWriter&) {
-    return Json{{"layerMask", f.layerMask}, {"useTriggers", f.useTriggers}};
-  }
-  static bool read(ContactFilter2D& f, const Json& j, FieldReader&) {
-    if (!j.is_object()) return false;
-    if (j.contains("layerMask") && j["layerMask"].is_number()) f.layerMask = j["layerMask"].get<uint32_t>();
-    if (j.contains("useTriggers") && j["useTriggers"].is_boolean()) f.useTriggers = j["useTriggers"].get<bool>();
-    return true;
-  }
-};
-}  // namespace eng
-
 class GlobalSetting : public eng::Component {
   COMPONENT(GlobalSetting, eng::Component)
  public:

@@ -8,7 +8,7 @@
 #include "mechanics/ButtonF.h"
 #include "mechanics/ButtonM.h"
 #include "mechanics/Lever.h"
-#include "mechanics/MechanicRecord.h"
+#include "platform/core/Record.h"
 #include "mechanics/Ranger.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -43,7 +43,7 @@ class MotorStandIn : public Mechanic {
   std::string name_;
 };
 
-struct WheelIn : MechanicRecord {
+struct WheelIn : Record {
   float maxTorque = 5000, torque = 50;
   int isReversed = -1, useBrake = 1;
   void visit(FieldVisitor& v) override {
@@ -53,14 +53,14 @@ struct WheelIn : MechanicRecord {
     v("useBrake", useBrake);
   }
 };
-struct PropellerIn : MechanicRecord {
+struct PropellerIn : Record {
   float force = 250, speed = 0;
   void visit(FieldVisitor& v) override {
     v("force", force);
     v("speed", speed);
   }
 };
-struct OneFloatIn : MechanicRecord {
+struct OneFloatIn : Record {
   float value = 0;
   std::string label = "not a number";
   bool flag = true;

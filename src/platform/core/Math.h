@@ -90,10 +90,19 @@ inline float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float lerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline float inverseLerp(float a, float b, float v) { return a == b ? 0.f : clamp01((v - a) / (b - a)); }
+/// The smoothstep ease: u^2 (3 - 2u) with u clamped to [0, 1]. Interface animations ease with it.
+inline float smoothStep01(float u) {
+  u = clamp01(u);
+  return u * u * (3.f - 2.f * u);
+}
+/// The square root of smoothstep, clamped to [0, 1]: leaves the start fast and settles gently
+/// (the sliding panels).
+inline float sqrtSmoothStep01(float u) { return std::clamp(std::sqrt(smoothStep01(u)), 0.f, 1.f); }
+/// Smoothstep with edges, as in shaders: 0 at or below e0, 1 at or above e1.
+inline float smoothStepEdges(float e0, float e1, float x) { return smoothStep01((x - e0) / (e1 - e0)); }
 /// Hermite ease between from and to for t in 0..1.
 inline float smoothStep(float from, float to, float t) {
-  t = clamp01(t);
-  t = -2.f * t * t * t + 3.f * t * t;
+  t = smoothStep01(t);
   return to * t + from * (1.f - t);
 }
 /// t wrapped into [0, length).

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/Fields.h"
 #include "platform/core/Math.h"
 
 namespace eng {
@@ -36,6 +37,21 @@ struct ContactFilter2D {
   /// True when a collider on that layer passes the filter.
   bool passes(int layer, bool isTrigger) const {
     return ((layerMask >> layer) & 1u) && (useTriggers || !isTrigger);
+  }
+};
+
+/// A contact filter in scene files: {"layerMask": bits, "useTriggers": bool}; a member of the
+/// wrong kind keeps its value.
+template <>
+struct FieldTraits<ContactFilter2D> {
+  static Json write(const ContactFilter2D& f, FieldWriter&) {
+    return Json{{"layerMask", f.layerMask}, {"useTriggers", f.useTriggers}};
+  }
+  static bool read(ContactFilter2D& f, const Json& j, FieldReader& r) {
+    if (!j.is_object()) return false;
+    if (auto it = j.find("layerMask"); it != j.end()) FieldTraits<uint32_t>::read(f.layerMask, *it, r);
+    if (auto it = j.find("useTriggers"); it != j.end() && it->is_boolean()) f.useTriggers = it->get<bool>();
+    return true;
   }
 };
 

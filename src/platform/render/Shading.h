@@ -20,10 +20,7 @@ inline float texelNoise(int x, int y, float seed) {
   return float(h & 0xFFFFu) / 65535.f;
 }
 
-inline float smooth(float e0, float e1, float x) {
-  float t = mathf::clamp01((x - e0) / (e1 - e0));
-  return t * t * (3.f - 2.f * t);
-}
+inline float smooth(float e0, float e1, float x) { return mathf::smoothStepEdges(e0, e1, x); }
 inline float mixf(float a, float b, float t) { return a + (b - a) * t; }
 
 /// Heat colour from dull red through orange to white for t in 0..1.
