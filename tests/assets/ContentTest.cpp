@@ -23,8 +23,11 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "platform/audio/AudioSource.h"
 #include "spawn/MapInfo.h"
+#include "spawn/Tutorial.h"
 #include "world/DecalManager.h"
+#include "world/GlobalSetting.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -507,4 +510,25 @@ TEST_F(ContentTest, DecalManagerHasTheFourSetsAndAFadingTemplate) {
   auto* sr = decal->getComponent<SpriteRenderer>();
   ASSERT_TRUE(sr && sr->sharedMaterial);
   EXPECT_TRUE(sr->sharedMaterial->hasFloat("_AppearScale"));
+}
+
+TEST_F(ContentTest, TheWorldSettingsClickWhenAHintIsClosed) {
+  struct Forget {
+    ~Forget() { GlobalSetting::resetShared(); }
+  } forget;
+  GameObject* t = tpl("WorldSettings");
+  ASSERT_NE(t, nullptr);
+  GameObject* world = scene.instantiate(*t);
+  AudioSource* ui = GlobalSetting::UISoundSource.get();
+  ASSERT_NE(ui, nullptr) << "the world settings have no interface sound source";
+  EXPECT_EQ(&ui->gameObject(), world);
+  ASSERT_TRUE(ui->clip);
+  EXPECT_EQ(ui->clip->name, "ui_click");
+  EXPECT_EQ(ui->group, MixerGroup::UI);
+  EXPECT_EQ(ui->spatialBlend, 0) << "heard the same wherever the camera is";
+  EXPECT_FALSE(ui->playOnAwake);
+  auto* hint = scene.create("Hint")->addComponent<Tutorial>();
+  hint->Close();
+  ASSERT_EQ(ui->voices().size(), 1u);
+  EXPECT_EQ(ui->voices()[0]->clip, ui->clip);
 }
