@@ -17,7 +17,10 @@ void SpawnContainerScaler::visit(eng::FieldVisitor& v) {
 }
 
 void SpawnContainerScaler::onEnable() {
+  // A wait cut short by hiding the page (pages are hidden as they are built) never clears its
+  // pending flag: every enabling starts afresh.
   once_.done = false;
+  once_.pending = false;
   ResolveScale();
 }
 

@@ -250,3 +250,34 @@ TEST_F(SpawnTest, ModListKeepsReadableModsAndWithActivationOnlyActiveOnes) {
 }
 
 }  // namespace
+
+namespace {
+int pageFillers(GameObject& page) {
+  int n = 0;
+  for (auto& c : page.children())
+    if (c->name == "Filler" && !c->isDestroying()) ++n;
+  return n;
+}
+}  // namespace
+
+// Pages other than the first are hidden while they are built: each must still fill itself each
+// time it is shown, not only the first one.
+TEST_F(SpawnTest, EveryShortPageGetsItsFillerEachTimeItIsShown) {
+  GameObject* tpl = item("Crate");
+  catalogue({tab("A", "Cat", buttons(tpl, 1)), tab("B", "Cat", buttons(tpl, 2)), tab("C", "Cat", buttons(tpl, 1))});
+  SpawnMenuSorting* m = menu();
+  auto pages = m->pages();
+  ASSERT_EQ(pages.size(), 3u);
+  for (int i = 0; i < 5; ++i) frame(0.02f);
+  EXPECT_EQ(pageFillers(*pages[0]), 1);
+  for (int round = 0; round < 2; ++round)
+    for (size_t shown = 0; shown < pages.size(); ++shown) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", page " << shown);
+      for (size_t i = 0; i < pages.size(); ++i) pages[i]->setActive(i == shown);
+      for (int i = 0; i < 5; ++i) frame(0.02f);
+      EXPECT_EQ(pageFillers(*pages[shown]), 1);
+      auto* filler = pages[shown]->transform().find("Filler");
+      ASSERT_TRUE(filler);
+      EXPECT_GT(eng::rectOf(filler->gameObject()).size().y, 0);
+    }
+}
