@@ -8,6 +8,7 @@
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "world/AutoMass.h"
 #include "world/GlobalSetting.h"
 #include "world/SlowMotion.h"
 
@@ -32,6 +33,7 @@ eng::GameObject* buildMainCamera(eng::Scene& scene) {
   auto* camera = cam->addComponent<eng::Camera>();
   camera->orthographicSize = 3.6f;  // the pixel art at 1:1 on a 720-pixel-high screen
   cam->addComponent<AdsManager>();
+  cam->addComponent<CameraSoundEffect>();  // effect sounds are muffled as the camera zooms out
   if (eng::GameObject* bank = eng::Templates::find("SoundBank"))
     for (auto& c : bank->components()) cam->addComponent(c->cloneComponent());
   cam->setActive(true);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Console.h"
 #include "platform/core/Scene.h"
 #include "world/AutoMass.h"
@@ -105,6 +106,9 @@ void registerWorldCommands() {
       GlobalSetting::envorimentTemperature = d;
     }
     return "ambient " + fmt(GlobalSetting::envorimentTemperature) + " C";
+  });
+  Console::add("lowpass", "shows the effects low-pass cut-off (it follows the camera's zoom)", [](const Console::Args&) {
+    return "EffectsLowpass " + fmt(eng::AudioMixer::main().effectsLowpass()) + " Hz";
   });
   Console::add("mass", "NAME: recomputes an object's mass from its colliders", [](const Console::Args& a) {
     if (auto* m = component<AutoMass>(a, "mass")) {
