@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "humans/AnimationController.h"
+#include "humans/Effects.h"
 #include "humans/Head.h"
 #include "humans/HumanAudio.h"
 #include "humans/HumanSettings.h"
@@ -153,6 +154,10 @@ void HumanController::describe(TypeInfo& t) {
   t.message("StopBleeding", &HumanController::StopBleeding);
   t.message("BreakBone", &HumanController::BreakBone);
   t.message("Regen", &HumanController::Regen);
+  t.message("HealBone", &HumanController::HealBone);
+  t.message("HealPx", static_cast<void (HumanController::*)(Vec2)>(&HumanController::HealPx));
+  t.message("InfectPx", static_cast<void (HumanController::*)(Vec2)>(&HumanController::InfectPx));
+  t.message("Active", &HumanController::Active);
 }
 
 // ---------------------------------------------------------------- lookups
@@ -228,12 +233,9 @@ void HumanController::onStart() {
     }
 }
 
-void HumanController::onEnable() { ResolveBones(); }
-
-void HumanController::slowUpdate() {
-  // The healing and infection spreads run here too; without them the limb is not under an effect.
-  if (healMultiply == 0 && onInfectMultiply == 0) isOnEffect = false;
-  restRotationAddition = 0;
+void HumanController::onEnable() {
+  ResolveBones();
+  if (takenHinge1 && takenHinge2) startRoutine(reseatRoutine());
 }
 
 void HumanController::onFrame() {
@@ -270,6 +272,7 @@ void HumanController::onFrame() {
   bleed(dt);
   // The bleed can empty the head in this very frame: count it before health is remembered.
   countKill();
+  releasedCheck();
   lastHealth = health;
   lastTemperature = temperature();
   // The slow update: every 0.01 s of scaled time from 0.01 s after start, missed calls caught up.
@@ -658,6 +661,7 @@ void HumanController::Regen(Vec2) {
   }
   originTransform.reset();
   isFlashed = false;
+  if (Effects* fx = gameObject().getComponent<Effects>()) fx->acidMultiply = 0;
 }
 
 // ---------------------------------------------------------------- bones

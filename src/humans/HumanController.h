@@ -152,6 +152,30 @@ class HumanController : public eng::Component {
   void ResolveBones();
   /// Refills every limb of the human (every piece) and the head's integrity.
   void Regen(eng::Vec2 pos);
+  /// Starts a bone-healing routine that sets a broken bone once it is back inside its range.
+  void HealBone();
+
+  // ---- healing and infection spreads ----
+  /// Starts or feeds a healing spread at a limb-local point and gives back the blood colour.
+  void HealPx(eng::Vec2 pos);
+  /// The same, passed on from a neighbouring limb (which does not get it back).
+  void HealPx(eng::Vec2 pos, eng::GameObject* origin);
+  /// Starts an infection spread at a limb-local point (nothing on an infected limb).
+  void InfectPx(eng::Vec2 pos);
+  /// The same, passed on from a neighbouring limb.
+  void InfectPx(eng::Vec2 pos, eng::GameObject* origin);
+  /// The blood colour of an infected human.
+  static constexpr eng::Color kInfectedBlood{0.1764f, 0, 0.349f, 1};
+
+  // ---- hand grip ----
+  /// The activation message: a hand takes the nearest light takeable object in reach, or lets go.
+  void Active();
+  /// Holds an object where it lies (the save loader).
+  void TakeObject(eng::GameObject* obj);
+  /// Reach of a hand, in world units (an object this far or farther is not taken).
+  static constexpr float kGripReach = 2;
+  /// Mass from which an object is too heavy to take.
+  static constexpr float kGripMass = 3.5f;
 
   // ---- limbs leaving the body ----
   /// Destroys the limb; its child limbs fall free as new pieces.
@@ -182,6 +206,24 @@ class HumanController : public eng::Component {
 
  private:
   void slowUpdate();
+  void healStep();
+  void infectStep();
+  void spreadPaint(float progress);
+  void refill();
+  /// Passes a spread to the parent and to the children with a collider and a controller.
+  void passSpread(bool infection);
+  /// Clears the wounds and their effects (healing and infection).
+  void clearWounds();
+  /// Healing and infection stop acid, char and the flash.
+  void clearEffects();
+  eng::Routine boneHealRoutine();
+  eng::Routine infectionWound();
+  void releasedCheck();
+  /// The object nearest to the hand that it may take, or null.
+  eng::GameObject* gripCandidate() const;
+  /// The two holding joints and the collision switch-off (steps shared by Active and TakeObject).
+  void hold(eng::GameObject& obj, bool placedFirst);
+  eng::Routine reseatRoutine();
   void temperatureReaction(float t);
   /// Counts and logs a kill when the head's health has just reached 0 (once per death).
   void countKill();

@@ -269,7 +269,7 @@ TEST_F(TemperatureTest, AMuchHotterObjectBurnsAndIgnitesAHumanLimb) {
   floor.props->temperature = 900;
   frames(60);
   auto* fx = limb.obj->getComponent<Effects>();
-  EXPECT_FALSE(fx->burnPoints.empty()) << "more than 400 hotter leaves a burn mark";
+  EXPECT_FALSE(fx->burnPositions.empty()) << "more than 400 hotter leaves a burn mark";
   EXPECT_TRUE(limb.props->isOnFire) << "more than 800 hotter sets it on fire";
 }
 

@@ -58,7 +58,7 @@ def sprites():
 def strip(obj):
     obj["components"] = [c for c in obj.get("components", []) if c.get("type") not in OWN]
     if "children" in obj:
-        obj["children"] = [c for c in obj["children"] if c.get("name") != "Mouth"]
+        obj["children"] = [c for c in obj["children"] if c.get("name") not in ("Mouth", "BiteArea", "Palm")]
 
 
 def limb_components(name, obj, skin, pics):
@@ -97,7 +97,7 @@ def limb_components(name, obj, skin, pics):
         hc["distJoint"] = "./:DistanceJoint2D"
         hc["boneLimits"] = [hinge["lowerAngle"], hinge["upperAngle"]]
     if name in HANDS:
-        hc["grabTransform"] = "./"
+        hc["grabTransform"] = PATHS[name] + "/Palm"
     comps.append(hc)
     pic = f"{skin}_{name.lower()}"
     px = {"type": "Pixel", "firstSprite": pic, "secondSprite": pic + "_flesh", "thirdSprite": pic + "_bone",
@@ -109,7 +109,7 @@ def limb_components(name, obj, skin, pics):
         px["eyeSize"] = info.get("eye_size", [2, 2])
         px["targetColor"] = [round(v / 255.0, 4) for v in info["eyelid"]]
     comps.append(px)
-    comps.append({"type": "Effects"})
+    comps.append({"type": "Effects", "smokeEffect": "$Smoke"})
     if name == "Head":
         comps.append({"type": "Head", "humanController": "Head:HumanController", "mouth": "Head/Mouth:Splash",
                       "color": BLOOD, "originalColor": BLOOD, "canBreathUnderWater": False,
@@ -126,6 +126,20 @@ def mouth():
                            {"type": "Splash", "effect": False}]}
 
 
+def bite_area():
+    # In front of the lips and a little outside the head: an infected human bites what it touches.
+    return {"name": "BiteArea", "layer": 7, "position": [0.085, -0.055, 0],
+            "components": [{"type": "CircleCollider2D", "radius": 0.045, "isTrigger": True},
+                           {"type": "AudioSource", "clip": "bite1", "volume": 0.6, "playOnAwake": False,
+                            "spatialBlend": 0.5, "minDistance": 10.0},
+                           {"type": "Bite", "source": "Head/BiteArea:AudioSource"}]}
+
+
+def palm():
+    # The palm at the lower end of the forearm, where a held object's grip point is placed.
+    return {"name": "Palm", "position": [0.0, -0.14, 0], "components": []}
+
+
 def patch(path, skin, pics):
     with open(path) as f:
         root = json.load(f)
@@ -138,6 +152,9 @@ def patch(path, skin, pics):
             obj["components"].extend(limb_components(name, obj, skin, pics))
             if name == "Head":
                 obj.setdefault("children", []).insert(0, mouth())
+                obj["children"].insert(1, bite_area())
+            if name in HANDS:
+                obj.setdefault("children", []).append(palm())
         for ch in obj.get("children", []):
             walk(ch)
 
@@ -201,6 +218,11 @@ def variants():
     # Not quite human: blue-green blood on every effect, decal and burst.
     alien = [0.05, 0.45, 0.55, 1.0]
     variant("HumanBlueBlood", "Human2", {"Head": [{"type": "Head", "color": alien, "originalColor": alien}]})
+    # Infected on every limb, purple blood: it bites, and the bitten turn.
+    purple = [0.1764, 0.0, 0.349, 1.0]
+    fields = {l: [{"type": "HumanController", "infected": True}] for l in everyone}
+    fields["Head"].append({"type": "Head", "color": purple, "originalColor": purple})
+    variant("HumanZombie", "Human2", fields)
 
 
 def main():
