@@ -3,7 +3,7 @@
 
 #include "ads/AdsManager.h"
 #include "input/InputRig.h"
-#include "input/UndoBehaviour.h"
+#include "world/UndoBehaviour.h"
 #include "spawn/SpawnRig.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"

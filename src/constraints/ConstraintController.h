@@ -7,11 +7,14 @@
 class ConstraintController : public eng::Component {
   COMPONENT(ConstraintController, eng::Component)
  public:
+  /// The kind of link the tool makes (0 none; 12 levitation).
+  int selectedID = 0;
   /// The levitation handle while one is out (it carries a RotateObject naming its target).
   eng::Ref<eng::GameObject> thisBall;
 
   void visit(eng::FieldVisitor& v) override {
     Super::visit(v);
+    v("selectedID", selectedID);
     v("thisBall", thisBall);
   }
 };

@@ -3,13 +3,17 @@
 #include <cmath>
 
 #include "input/InputMath.h"
-#include "input/PartHooks.h"
+#include "constraints/ConstraintController.h"
+#include "humans/Wear.h"
+#include "input/ContextMenu.h"
+#include "mechanics/Mechanic.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/time/Time.h"
 #include "saves/SettingsData.h"
 #include "world/GlobalSetting.h"
+#include "world/Properties.h"
 
 REGISTER_COMPONENT(CameraMovementForPhone)
 
@@ -124,7 +128,10 @@ Vec2 CameraMovementForPhone::pointerWorld() const { return screenToWorld(pointer
 
 bool CameraMovementForPhone::timeRuns() const { return Time::timeScale() != 0; }
 
-bool CameraMovementForPhone::toolAllowsDrag() const { return input::constraintAllowsDrag(constraintController.get()); }
+bool CameraMovementForPhone::toolAllowsDrag() const {
+  const ConstraintController* tool = constraintController.get();
+  return !tool || tool->selectedID == 0 || tool->selectedID == 12;
+}
 
 // ---------------------------------------------------------------- start and frame
 
@@ -137,20 +144,10 @@ void CameraMovementForPhone::onStart() {
   setMagnifierShown(false);
 }
 
-// The user settings are read by name, so they take effect as soon as the settings declare them.
-bool CameraMovementForPhone::cameraShakeOn() {
-  if (cameraShakeSetting) return cameraShakeSetting();
-  if (auto* s = GlobalSetting::settings.get())
-    if (auto v = input::numberField(*s, "CameraShake")) return *v != 0;
-  return true;
-}
+bool CameraMovementForPhone::cameraShakeOn() { return SettingsData::read().CameraShake; }
 
 void CameraMovementForPhone::SetScrollSensitivity() {
-  if (zoomSensitivitySetting) {
-    scrollSensitivity = zoomSensitivitySetting();
-  } else if (auto* s = GlobalSetting::settings.get()) {
-    if (auto v = input::numberField(*s, "ZoomSensitivity")) scrollSensitivity = *v;
-  }
+  if (auto* s = GlobalSetting::settings.get()) scrollSensitivity = s->ZoomSensitivity;
 }
 
 void CameraMovementForPhone::onFrame() {
@@ -253,7 +250,7 @@ void CameraMovementForPhone::oneFinger() {
   if (GameObject* g = GOtarget.get(); g && g->compareTag("Weapon")) {
     eng::Rigidbody2D* body = g->getComponent<eng::Rigidbody2D>();
     if (!body || !body->isStatic()) {
-      if (wasActivated) input::setDeviceInput(*g, 0);
+      if (wasActivated) Mechanic::pullHeldTrigger(*g, false);
       closeShootingSlider();
     }
   }
@@ -283,7 +280,7 @@ void CameraMovementForPhone::oneFinger() {
   if (ended(t)) ResetValues();
   if (!wasDragged && isDraging) {
     eng::Collider* c = hitCollider.get();
-    if (!c || !input::hasComponentNamed(c->gameObject(), "Wear")) delayedCall(kContextMenuOpen, pointerWorld());
+    if (!c || !c->gameObject().getComponent<Wear>()) delayedCall(kContextMenuOpen, pointerWorld());
   }
   mousePos = pointerWorld();
 }
@@ -313,9 +310,8 @@ void CameraMovementForPhone::beganTouch(const Touch& t) {
   if (found) pickUp(*found);
   GameObject* g = GOtarget.get();
   if (g && toolAllowsDrag())
-    if (eng::Component* props = input::componentNamed(*g, "Properties"))
-      if (auto v = input::numberField(*props, "canBeActivated"); v && *v != 0)
-        for (auto& p : activationButtons)
+    if (Properties* props = g->getComponent<Properties>(); props && props->canBeActivated)
+      for (auto& p : activationButtons)
           if (auto* panel = p.get()) panel->Open();
 }
 
@@ -356,9 +352,10 @@ void CameraMovementForPhone::ContextMenuOpen() {
     m->transform().setLocalScale({1, 1, 1});
     Vec2 s = Input::touchCount() > 0 ? Input::getTouch(0).position : pointerScreen();
     m->transform().setPosition(Vec3{s.x, s.y, m->transform().position().z});
-    // The context menu declares these two references; see its component.
-    input::setObjectField(*m, "trg", target);
-    if (eng::Collider* c = h.collider) input::setObjectField(*m, "origin", &c->gameObject());
+    if (ContextMenu* cm = m->getComponent<ContextMenu>()) {
+      cm->trg = target;
+      if (eng::Collider* c = h.collider) cm->origin = &c->gameObject();
+    }
   }
   wasDragged = true;
 }
@@ -375,7 +372,7 @@ void CameraMovementForPhone::ResetValues() {
     // Nothing here freezes a held body's rotation (turning goes through moveRotation), so it turns
     // freely again as soon as the turn stops.
     if (g->compareTag("Weapon") && wasActivated) {
-      input::setDeviceInput(*g, 0);
+      Mechanic::pullHeldTrigger(*g, false);
       if (auto* s = shootingSlider.get()) s->Close();
     }
     destroyDragJoints();

@@ -26,6 +26,8 @@
 #include "platform/render/Camera.h"
 #include "ui/UISmoothSlide.h"
 
+class ConstraintController;
+
 class CameraMovementForPhone : public eng::Component {
   COMPONENT(CameraMovementForPhone, eng::Component)
  public:
@@ -46,7 +48,7 @@ class CameraMovementForPhone : public eng::Component {
   /// Panels with the activation buttons, open while an activatable object is touched.
   std::vector<eng::Ref<UISmoothSlide>> activationButtons;
   /// The constraint tool; picking and dragging only while its `selectedID` is 0 or 12.
-  eng::Ref<eng::GameObject> constraintController;
+  eng::Ref<ConstraintController> constraintController;
   /// Layers searched when a touch misses every collider.
   uint32_t grabMask = eng::kAllLayers;
   /// Upper bounds of the camera position.
@@ -91,7 +93,7 @@ class CameraMovementForPhone : public eng::Component {
   void onFrame();
   void onStep();
 
-  // ---- interfaces (2.1) ----
+  // ---- interfaces ----
   /// scrollSensitivity = the user's zoom sensitivity (when the settings provide one).
   void SetScrollSensitivity();
   /// Ends the current gesture.
@@ -112,7 +114,7 @@ class CameraMovementForPhone : public eng::Component {
   /// Shows the magnifier at the first touch.
   void PointPreview();
 
-  // ---- dragging and turning (2.2) ----
+  // ---- dragging and turning ----
   /// Begins holding the collider's object (joint frequency 20).
   void StartDragging(eng::Collider& collider);
   /// Begins holding an object (joint frequency 200, maximum force 1000).
@@ -128,7 +130,7 @@ class CameraMovementForPhone : public eng::Component {
   /// Releases it.
   void DeactivateWeapon();
 
-  // ---- selection (2.3) ----
+  // ---- selection ----
   /// Opens the selection rectangle at the pointer.
   void SelectZoneOpen();
   /// Rebuilds the selection from the rectangle.
@@ -149,11 +151,7 @@ class CameraMovementForPhone : public eng::Component {
   /// Drift of the pointer's world point allowed by a hold while following.
   static constexpr float kFollowDrift = 0.01f;
 
-  /// Overrides of the user settings `CameraShake` and `ZoomSensitivity` (tests, tools); when unset
-  /// they are read from GlobalSetting::settings.
-  static inline bool (*cameraShakeSetting)() = nullptr;
-  static inline float (*zoomSensitivitySetting)() = nullptr;
-  /// The camera shakes after explosions and shots (the user setting; on without settings).
+  /// The camera shakes after explosions and shots (the user setting `CameraShake`).
   static bool cameraShakeOn();
 
   /// The screen and world points of the pointer (the first touch; with none, the last one seen).

@@ -3,7 +3,9 @@
 
 #include "input/CameraMovementForPhone.h"
 #include "input/InputMath.h"
-#include "input/PartHooks.h"
+#include "humans/Wear.h"
+#include "mechanics/Mechanic.h"
+#include "world/RigidBodyData.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/gui/Slider.h"
@@ -47,10 +49,10 @@ void CameraMovementForPhone::pickUp(eng::Collider& c) {
   if (dynamicOrStatic(obj.getComponent<Rigidbody2D>())) {
     StartDragging(c);
     takeGrabOffset();
-  } else if (input::hasComponentNamed(obj, "Wear") && !timeRuns()) {
+  } else if (obj.getComponent<Wear>() && !timeRuns()) {
     StartDragging(obj);
     takeGrabOffset();
-  } else if (input::hasComponentNamed(obj, "RigidBodyData")) {
+  } else if (obj.getComponent<RigidBodyData>()) {
     // A child merged into another object: the whole object is held, keeping the old grab offset.
     GameObject& root = obj.transform().root().gameObject();
     if (root.getComponent<Rigidbody2D>()) StartDragging(root);
@@ -182,13 +184,13 @@ void CameraMovementForPhone::ActivateWeapon() {
   GameObject* g = GOtarget.get();
   if (!g) return;
   wasActivated = true;
-  input::activateDevice(*g);
+  Mechanic::pullHeldTrigger(*g, true);
 }
 
 void CameraMovementForPhone::DeactivateWeapon() {
   GameObject* g = GOtarget.get();
   if (!g || !wasActivated) return;
-  input::setDeviceInput(*g, 0);
+  Mechanic::pullHeldTrigger(*g, false);
 }
 
 void CameraMovementForPhone::closeShootingSlider() {

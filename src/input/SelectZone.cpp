@@ -2,7 +2,7 @@
 // one while time is stopped.
 #include "input/CameraMovementForPhone.h"
 #include "input/InputMath.h"
-#include "input/PartHooks.h"
+#include "world/RigidBodyData.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -81,7 +81,7 @@ void CameraMovementForPhone::GetObjectsInSelectZone() {
     Vec3 pos = o->transform().position();
     if (!(pos.z > -10)) continue;
     auto* body = o->getComponent<eng::Rigidbody2D>();
-    bool movable = (body && !body->isKinematic()) || input::hasComponentNamed(*o, "RigidBodyData");
+    bool movable = (body && !body->isKinematic()) || o->getComponent<RigidBodyData>();
     if (!movable) continue;
     if (!input::isInRange(capturedSelectZonePos, p, worldToScreen(pos.xy()))) continue;
     selectedObjects.emplace_back(o);

@@ -17,6 +17,14 @@ void Mechanic::driveConnects(float value) {
     if (Mechanic* d = m.get()) d->activationInput = value;
 }
 
+void Mechanic::pullHeldTrigger(GameObject& obj, bool pulled) {
+  for (Mechanic* m : obj.getComponents<Mechanic>()) {
+    HeldTrigger kind = m->heldTrigger();
+    if (kind == HeldTrigger::Input) m->activationInput = pulled ? 1.f : 0.f;
+    else if (kind == HeldTrigger::Once && pulled) m->Active();
+  }
+}
+
 Mechanic* Mechanic::findOn(GameObject& obj) {
   if (Mechanic* m = obj.getComponent<Mechanic>()) return m;
   for (auto& c : obj.children())

@@ -26,6 +26,13 @@ class Mechanic : public eng::Component {
   bool isOn() const { return activationInput > 0; }
   /// Writes `value` into the activation input of every device this one drives.
   void driveConnects(float value);
+  /// How the device answers the trigger of the player holding it (the finger spread, the rotation
+  /// handle, Space): Input devices (guns, throwers, sprays) run while it is pulled, Once devices
+  /// (detonators, traps) get `Active()` once per pull, others ignore it.
+  enum class HeldTrigger { None, Input, Once };
+  virtual HeldTrigger heldTrigger() const { return HeldTrigger::None; }
+  /// Pulls (true) or releases the trigger of every device on obj itself.
+  static void pullHeldTrigger(eng::GameObject& obj, bool pulled);
   /// The first `Mechanic` on `obj` or below it (the object first, then its descendants depth first).
   static Mechanic* findOn(eng::GameObject& obj);
 };

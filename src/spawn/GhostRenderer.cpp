@@ -13,6 +13,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/SafeName.h"
 #include "saves/SaveRecords.h"
+#include "saves/SaveSystem.h"
 #include "spawn/SaveBridge.h"
 #include "spawn/SpawnMenuSorting.h"
 #include "spawn/SpawnUtil.h"
@@ -57,7 +58,7 @@ SpawnMenuSorting* GhostRenderer::menu() const {
   if (SpawnMenuSorting* m = spawnMenu.get()) return m;
   if (GameObject* up = spawn::ancestor(gameObject(), 5))
     if (auto* m = up->getComponent<SpawnMenuSorting>()) return m;
-  return dynamic_cast<SpawnMenuSorting*>(GlobalSetting::spawnMenu.get());
+  return GlobalSetting::spawnMenu.get();
 }
 
 Spawner* GhostRenderer::spawner() const {
@@ -77,10 +78,11 @@ void GhostRenderer::OnDrag() {
   if (!root) {
     if (path.empty() || !eng::safeFileName(path)) return;
     if (!eng::pathExists(eng::DataFolder::path(std::string(saves::kSavesFolder) + path))) return;
-    if (!spawn::SaveBridge::load) return;
+    SaveSystem* saves = spawn::saveLoader();
+    if (!saves) return;
     eng::Transform* parent = transform().parent();
     bool flip = parent && parent->lossyScale().x < 0;
-    root = spawn::SaveBridge::load(scene(), path, true, {0, 0, 0}, flip, true);
+    root = saves->Load(path, true, {0, 0, 0}, flip, true);
     if (!root) return;
     loaded = true;
   }

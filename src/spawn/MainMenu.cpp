@@ -4,7 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "input/InputRig.h"
-#include "input/UndoBehaviour.h"
+#include "world/UndoBehaviour.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Templates.h"
@@ -267,10 +267,7 @@ void buildPlainSandbox(eng::Scene& scene) {
     GameObject* u = scene.create("UndoBehaviour");
     GlobalSetting::undoBehaviour = u->addComponent<UndoBehaviour>();
   }
-  if (!GlobalSetting::settings) {
-    GameObject* st = scene.create("Settings");
-    GlobalSetting::settings = st->addComponent<SettingsData>();
-  }
+  SettingsData::current();
   GameObject* camObj = scene.create("Main Camera");
   camObj->setActive(false);
   camObj->tag = "MainCamera";

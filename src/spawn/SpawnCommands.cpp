@@ -26,7 +26,7 @@ bool toFloat(const std::string& s, float& out) {
 
 /// The Spawner of the menu button of that name, or null.
 Spawner* menuSpawner(const std::string& name) {
-  auto* menu = dynamic_cast<SpawnMenuSorting*>(GlobalSetting::spawnMenu.get());
+  auto* menu = GlobalSetting::spawnMenu.get();
   if (!menu) return nullptr;
   for (auto& ref : menu->buttonsGO) {
     eng::GameObject* b = ref.get();

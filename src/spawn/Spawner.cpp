@@ -1,10 +1,7 @@
 #include "spawn/Spawner.h"
 
-#include <map>
-
 #include "ads/AdsManager.h"
-#include "input/PartHooks.h"
-#include "input/UndoBehaviour.h"
+#include "world/UndoBehaviour.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/gui/Graphic.h"
@@ -13,7 +10,9 @@
 #include "platform/io/Files.h"
 #include "platform/io/SafeName.h"
 #include "platform/render/Camera.h"
+#include "saves/SaveData.h"
 #include "saves/SaveRecords.h"
+#include "saves/SaveSystem.h"
 #include "saves/SettingsData.h"
 #include "spawn/SaveBridge.h"
 #include "spawn/SpawnButtonsList.h"
@@ -22,6 +21,7 @@
 #include "spawn/Tutorial.h"
 #include "world/GlobalSetting.h"
 #include "world/Properties.h"
+#include "world/UndoBehaviour.h"
 
 REGISTER_COMPONENT(Spawner)
 REGISTER_COMPONENT(CopyContainerRemover)
@@ -30,21 +30,9 @@ using eng::GameObject;
 
 namespace {
 
-std::map<std::string, bool>& hintFallback() {
-  static std::map<std::string, bool> m;
-  return m;
-}
-
-// The undo list's own entry point when it has one, else the entry appended as it would.
-template <class U>
-void addUndo(U& undo, std::vector<eng::Ref<GameObject>> objs) {
-  if constexpr (requires { undo.AddElement(objs); }) undo.AddElement(objs);
-  else undo.history.push_back(UndoContainer{std::move(objs)});
-}
-
 void registerUndo(std::vector<eng::Ref<GameObject>> objs) {
   if (objs.empty()) return;
-  if (UndoBehaviour* u = GlobalSetting::undoBehaviour.get()) addUndo(*u, std::move(objs));
+  if (UndoBehaviour* u = GlobalSetting::undoBehaviour.get()) u->AddElement(std::move(objs));
 }
 
 std::filesystem::path saveFile(const std::string& path) {
@@ -76,8 +64,6 @@ void Spawner::describe(eng::TypeInfo& t) {
   t.message("DeleteSave", &Spawner::DeleteSave);
 }
 
-void Spawner::resetHintFallback() { hintFallback().clear(); }
-
 bool Spawner::mirrored() const {
   eng::Transform* p = transform().parent();
   return p && p->lossyScale().x < 0;
@@ -88,7 +74,7 @@ bool Spawner::canDelete() const { return !path.empty() && path != saves::kCopyFi
 SpawnMenuSorting* Spawner::menu() const {
   if (GameObject* m = spawn::ancestor(gameObject(), 6))
     if (auto* s = m->getComponent<SpawnMenuSorting>()) return s;
-  return dynamic_cast<SpawnMenuSorting*>(GlobalSetting::spawnMenu.get());
+  return GlobalSetting::spawnMenu.get();
 }
 
 void Spawner::Spawn() { SpawnAt(spawn::pointerWorld()); }
@@ -100,11 +86,12 @@ void Spawner::SpawnAt(eng::Vec2 at) {
   if (!GO) {
     std::filesystem::path file = saveFile(path);
     if (path.empty() || file.empty() || !eng::pathExists(file)) return;
-    if (!spawn::SaveBridge::load) {
+    SaveSystem* saves = spawn::saveLoader();
+    if (!saves) {
       eng::Log::warn("Saves cannot be placed yet: " + path);
       return;
     }
-    GO = spawn::SaveBridge::load(sc, path, false, eng::Vec3(at, 0), flip, false);
+    GO = saves->Load(path, false, eng::Vec3(at, 0), flip, false);
     if (!GO) {
       eng::Log::warn("Broken save: " + path);
       return;
@@ -139,7 +126,7 @@ void Spawner::SpawnAt(eng::Vec2 at) {
 
   int id = spawn::templateIndex(tpl);
   if (Properties* p = obj->getComponent<Properties>()) p->objectId = id;
-  else if (eng::Component* sd = input::componentNamed(*obj, "SaveData")) input::setNumberField(*sd, "objectId", float(id));
+  else if (SaveData* sd = obj->getComponent<SaveData>()) sd->objectId = id;
 
   if (loaded) {
     std::vector<eng::Ref<GameObject>> objs;
@@ -154,30 +141,21 @@ void Spawner::SpawnAt(eng::Vec2 at) {
 }
 
 void Spawner::ShowTutorial() {
-  SettingsData* settings = GlobalSetting::settings.get();
-  auto shown = [settings](const char* flag) {
-    if (settings)
-      if (auto v = input::numberField(*settings, flag)) return *v != 0;
-    return hintFallback()[flag];
-  };
-  auto mark = [settings](const char* flag) {
-    if (!settings || !input::setNumberField(*settings, flag, 1)) hintFallback()[flag] = true;
-  };
   struct Hint {
-    const char* flag;
+    bool SettingsData::*flag;
     GameObject* tpl;
     bool applies;
   };
   Hint hints[] = {
-      {"weaponTutorial", GlobalSetting::weaponTutorial.get(), GO && GO->compareTag("Weapon")},
-      {"rotationTutorial", GlobalSetting::rotationTutorial.get(), true},
-      {"contextTutorial", GlobalSetting::contextTutorial.get(), true},
-      {"selectTutorial", GlobalSetting::selectTutorial.get(), true},
+      {&SettingsData::weaponTutorial, GlobalSetting::weaponTutorial.get(), GO && GO->compareTag("Weapon")},
+      {&SettingsData::rotationTutorial, GlobalSetting::rotationTutorial.get(), true},
+      {&SettingsData::contextTutorial, GlobalSetting::contextTutorial.get(), true},
+      {&SettingsData::selectTutorial, GlobalSetting::selectTutorial.get(), true},
   };
   for (const Hint& h : hints) {
     // A hint the scene has no panel for is passed over, so it can still be shown in a scene
     // that has one.
-    if (!h.applies || !h.tpl || shown(h.flag)) continue;
+    if (!h.applies || !h.tpl || SettingsData::read().*h.flag) continue;
     GameObject* canvas = nullptr;
     if (eng::Camera* cam = GlobalSetting::camera(); cam && !cam->gameObject().children().empty())
       canvas = cam->gameObject().children()[0].get();
@@ -185,8 +163,9 @@ void Spawner::ShowTutorial() {
     if (canvas)
       for (Tutorial* open : canvas->getComponentsInChildren<Tutorial>()) open->Close();
     scene().instantiate(*h.tpl, canvas);
-    mark(h.flag);
-    if (settings) input::callOperation(*settings, "SaveVolume");
+    SettingsData& settings = SettingsData::current();
+    settings.*h.flag = true;
+    settings.SaveVolume();
     return;
   }
 }
@@ -242,6 +221,6 @@ void Spawner::DeleteSave() {
 
 void CopyContainerRemover::onFrame() {
   if (gameObject().name != "CopyContainer(Clone)") return;
-  if (auto* m = dynamic_cast<SpawnMenuSorting*>(GlobalSetting::spawnMenu.get())) m->Paste(&gameObject());
+  if (auto* m = GlobalSetting::spawnMenu.get()) m->Paste(&gameObject());
   else SpawnMenuSorting::unpack(gameObject());  // a scene without a menu still gets its paste
 }

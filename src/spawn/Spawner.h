@@ -45,8 +45,6 @@ class Spawner : public eng::Component {
   /// The spawns counted toward an advertisement are in GlobalSetting::spawnedObjects; more than
   /// this many asks for one.
   static constexpr int kSpawnsPerAd = 2;
-  /// Hints shown in this run when the settings keep no flags of their own.
-  static void resetHintFallback();
 
  private:
   SpawnMenuSorting* menu() const;

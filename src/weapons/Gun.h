@@ -44,6 +44,7 @@ class Gun : public Mechanic {
   bool canShoot = true;
 
   void visit(eng::FieldVisitor& v) override;
+  HeldTrigger heldTrigger() const override { return HeldTrigger::Input; }
   static void describe(eng::TypeInfo& t);
   void onFrame();
   void onTriggerEnter(eng::Collider& other);

@@ -30,6 +30,7 @@ class ItemThrower : public Mechanic {
   eng::Ref<Properties> properties;
 
   void visit(eng::FieldVisitor& v) override;
+  HeldTrigger heldTrigger() const override { return HeldTrigger::Input; }
   static void describe(eng::TypeInfo& t);
   void onStart();
   void onFrame();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/RigidBodyData.h"
+#include "world/RigidBodyData.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody2D.h"

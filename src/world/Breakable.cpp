@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "humans/ParticleColorSet.h"
-#include "input/RigidBodyData.h"
-#include "input/UndoBehaviour.h"
+#include "world/RigidBodyData.h"
+#include "world/UndoBehaviour.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"

@@ -3,13 +3,15 @@
 #include <ctime>
 
 #include "constraints/ConstraintController.h"
-#include "input/UndoBehaviour.h"
+#include "world/UndoBehaviour.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/PostEffects.h"
+#include "saves/SaveSystem.h"
 #include "saves/SettingsData.h"
+#include "spawn/SpawnMenuSorting.h"
 #include "world/DecalManager.h"
 #include "world/WorldTags.h"
 
@@ -72,7 +74,7 @@ void GlobalSetting::onCreate() {
   defaultConstraintController = defaultConstraintControllerPublic;
   decalManager = decalManagerPublic;
   saveSystem = saveSystemPublic;
-  settings = settingsPublic;
+  if (settingsPublic) settings = settingsPublic;  // settings made earlier in the run stay
   spawnMenu = spawnMenuPublic;
   undoBehaviour = undoBehaviourPublic;
   UISoundSource = UISoundSourcePublic;

@@ -22,6 +22,8 @@ class Scene;
 }  // namespace eng
 class ConstraintController;
 class DecalManager;
+class SaveSystem;
+class SpawnMenuSorting;
 class SettingsData;
 class UndoBehaviour;
 
@@ -45,8 +47,8 @@ class GlobalSetting : public eng::Component {
   static inline eng::Ref<eng::GameObject> splashEffect, fireEffect, soundEmmiter, grabTransform, defaultConstraintBody;
   static inline eng::Ref<ConstraintController> defaultConstraintController;
   static inline eng::Ref<DecalManager> decalManager;
-  /// The save system and the spawn menu, typed by their own subsystems.
-  static inline eng::Ref<eng::Component> saveSystem, spawnMenu;
+  static inline eng::Ref<SaveSystem> saveSystem;
+  static inline eng::Ref<SpawnMenuSorting> spawnMenu;
   static inline eng::Ref<SettingsData> settings;
   static inline eng::Ref<UndoBehaviour> undoBehaviour;
   static inline eng::Ref<eng::AudioSource> UISoundSource;
@@ -71,7 +73,8 @@ class GlobalSetting : public eng::Component {
       defaultConstraintBodyPublic;
   eng::Ref<ConstraintController> defaultConstraintControllerPublic;
   eng::Ref<DecalManager> decalManagerPublic;
-  eng::Ref<eng::Component> saveSystemPublic, spawnMenuPublic;
+  eng::Ref<SaveSystem> saveSystemPublic;
+  eng::Ref<SpawnMenuSorting> spawnMenuPublic;
   eng::Ref<SettingsData> settingsPublic;
   eng::Ref<UndoBehaviour> undoBehaviourPublic;
   eng::Ref<eng::AudioSource> UISoundSourcePublic;

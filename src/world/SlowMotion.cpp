@@ -3,6 +3,8 @@
 #include "ads/AdsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
+#include "saves/SettingsData.h"
+#include "world/GlobalSetting.h"
 
 REGISTER_COMPONENT(SlowMotion)
 REGISTER_COMPONENT(StopTime)
@@ -40,7 +42,7 @@ void SlowMotion::setScale(float scale) {
 }
 
 void SlowMotion::onFrame() {
-  if (settingSource) slowMotionScale = settingSource();
+  if (SettingsData* s = GlobalSetting::settings.get()) slowMotionScale = s->slowMotionScale;
   if (Time::timeScale() != target) {
     float u = lerpTime > 0 ? eng::mathf::clamp01((float(Time::unscaledTime()) - timeStartedLerping) / lerpTime) : 1.f;
     float s = 3 * u * u - 2 * u * u * u;

@@ -2,6 +2,7 @@
 /// The world's speed: pause, slow motion and fast forward, eased over one second of real time.
 #include "platform/core/Component.h"
 
+/// The slow-motion speed follows the user setting each frame while the world has settings.
 class SlowMotion : public eng::Component {
   COMPONENT(SlowMotion, eng::Component)
  public:
@@ -39,8 +40,6 @@ class SlowMotion : public eng::Component {
     t.message("Fast", &SlowMotion::Fast);
     t.message("setScale", &SlowMotion::setScale);
   }
-  /// Where the slow-motion speed comes from each frame (the user settings when present).
-  static inline float (*settingSource)() = nullptr;
 
  private:
   void beginChange();

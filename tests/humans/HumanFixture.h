@@ -43,7 +43,6 @@ class HumanTest : public ::testing::Test {
     eng::Scheduler::instance().clear();
     eng::Random::seed(11);
     GlobalSetting::resetShared();
-    humans::resetSettingsStandIn();
     eng::Templates::reset();
     eng::PhysicsMaterials::reset();
     std::ifstream f(eng::assetsDir() + "/materials/physics_materials.json");
@@ -66,7 +65,6 @@ class HumanTest : public ::testing::Test {
     eng::Templates::reset();
     eng::PhysicsMaterials::reset();
     GlobalSetting::resetShared();
-    humans::resetSettingsStandIn();
     eng::Time::reset();
   }
 

@@ -2,10 +2,12 @@
 // engine frames of real time, a real physics world and the interface on the screen canvas.
 #include <gtest/gtest.h>
 
+#include "constraints/ConstraintController.h"
 #include "input/CameraMovementForPhone.h"
+#include "input/ContextMenu.h"
 #include "input/DesktopControls.h"
 #include "input/InputRig.h"
-#include "input/RigidBodyData.h"
+#include "world/RigidBodyData.h"
 #include "input/StandIns.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Engine.h"
@@ -16,9 +18,11 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
+#include "saves/SettingsData.h"
+#include "world/GlobalSetting.h"
+#include "world/Properties.h"
 
 using namespace eng;
-using inputtest::Stand;
 
 namespace {
 
@@ -39,12 +43,12 @@ class TouchControllerTest : public ::testing::Test {
     frame();
   }
   void TearDown() override {
+    GlobalSetting::resetShared();
     scene.clear();
     Scheduler::instance().clear();
     Input::reset();
     Templates::reset();
     Time::reset();
-    CameraMovementForPhone::cameraShakeSetting = nullptr;
   }
 
   void frame(float dt = 1.f / 60) { engine.frame(dt); }
@@ -73,7 +77,7 @@ class TouchControllerTest : public ::testing::Test {
   GameObject* menuTemplate() {
     GameObject* m = scene.create("Menu");
     rectOf(*m);
-    m->addComponent<Stand<inputtest::kMenu>>();
+    m->addComponent<ContextMenu>();
     Templates::adopt(*m, "TestMenu");
     c->menu = m;
     return m;
@@ -246,18 +250,19 @@ TEST_F(TouchControllerTest, ShakeMovesTheCameraAndUndoesItsOffset) {
 }
 
 TEST_F(TouchControllerTest, ShakeSwitchedOffLeavesTheCameraStill) {
-  CameraMovementForPhone::cameraShakeSetting = [] { return false; };
+  SettingsData& settings = SettingsData::current();
+  settings.CameraShake = false;
   Vec2 home = camPos();
   c->shakeIntensity = 2;
   engine.steps(5);
   EXPECT_EQ(camPos(), home);
   EXPECT_EQ(c->shakeIntensity, 0);
   // Switched off in the middle of a shake: the last offset is taken back.
-  CameraMovementForPhone::cameraShakeSetting = [] { return true; };
+  settings.CameraShake = true;
   c->shakeIntensity = 1;
   engine.steps(1);
   EXPECT_NE(camPos(), home);
-  CameraMovementForPhone::cameraShakeSetting = [] { return false; };
+  settings.CameraShake = false;
   engine.steps(1);
   EXPECT_NEAR(camPos().x, home.x, 1e-6);
   EXPECT_NEAR(camPos().y, home.y, 1e-6);
@@ -341,7 +346,7 @@ TEST_F(TouchControllerTest, HoldingAnObjectStillOpensItsContextMenu) {
   frames(10);
   auto menus = openMenus();
   ASSERT_EQ(menus.size(), 1u);
-  auto* m = menus[0]->getComponent<Stand<inputtest::kMenu>>();
+  auto* m = menus[0]->getComponent<ContextMenu>();
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->trg.get(), crate);
   EXPECT_EQ(m->origin.get(), crate);
@@ -611,7 +616,7 @@ TEST_F(TouchControllerTest, WeaponsAimAtTheSecondFingerMirroredOnesToo) {
 TEST_F(TouchControllerTest, SpreadingTwoFingersOnAHeldGunFiresIt) {
   GameObject* gun = box("Gun", {0, 0}, {1, 0.3f});
   gun->tag = "Weapon";
-  auto* g = gun->addComponent<Stand<inputtest::kGun>>();
+  auto* g = gun->addComponent<inputtest::TriggerDevice>();
   frame();
   Vec2 s0{640, 360};
   down(0, s0);
@@ -643,7 +648,7 @@ TEST_F(TouchControllerTest, SpreadingTwoFingersOnAHeldGunFiresIt) {
 TEST_F(TouchControllerTest, DetonatorsAndTrapsGetActive) {
   GameObject* bomb = box("Bomb", {0, 0}, {0.5f, 0.5f});
   bomb->tag = "Weapon";
-  auto* det = bomb->addComponent<Stand<inputtest::kDetonator>>();
+  auto* det = bomb->addComponent<inputtest::OnceDevice>();
   frame();
   Vec2 s0{640, 360};
   down(0, s0);
@@ -657,9 +662,9 @@ TEST_F(TouchControllerTest, DetonatorsAndTrapsGetActive) {
 
 TEST_F(TouchControllerTest, TouchingAnActivatableObjectOpensTheActivationButtons) {
   GameObject* lamp = box("Lamp", {0, 0});
-  auto* props = lamp->addComponent<Stand<inputtest::kProperties>>();
+  auto* props = lamp->addComponent<Properties>();
   props->canBeActivated = true;
-  auto* handler = lamp->addComponent<Stand<inputtest::kOther>>();
+  auto* handler = lamp->addComponent<inputtest::OnceDevice>();
   frame();
   UISmoothSlide* panel = c->activationButtons[0].get();
   down(0, screen({0, 0}));
@@ -680,8 +685,8 @@ TEST_F(TouchControllerTest, TouchingAnActivatableObjectOpensTheActivationButtons
 
 TEST_F(TouchControllerTest, ConstraintToolKeepsTheControllerFromDragging) {
   GameObject* toolObj = scene.create("ConstraintButton");
-  auto* tool = toolObj->addComponent<Stand<inputtest::kTool>>();
-  c->constraintController = toolObj;
+  auto* tool = toolObj->addComponent<ConstraintController>();
+  c->constraintController = tool;
   GameObject* crate = box("Crate", {0, 0});
   frame();
   tool->selectedID = 2;

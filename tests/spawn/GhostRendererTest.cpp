@@ -90,7 +90,7 @@ TEST_F(GhostTest, AMirroredMenusGhostIsMirroredAndItsPiecesKeepTheirRelativeLayo
 
 TEST_F(GhostTest, ASaveButtonWhoseFileWasDeletedShowsNoGhost) {
   int loads = 0;
-  spawn::SaveBridge::load = [&](eng::Scene&, const std::string&, bool, eng::Vec3, bool, bool) -> GameObject* {
+  saves().load = [&](eng::Scene&, const std::string&, bool, eng::Vec3, bool, bool) -> GameObject* {
     ++loads;
     return nullptr;
   };
@@ -104,7 +104,7 @@ TEST_F(GhostTest, ASaveButtonWhoseFileWasDeletedShowsNoGhost) {
 TEST_F(GhostTest, ASavesPreviewIsLoadedForTheDragAndRemovedAgain) {
   writeSave("gone.vyxsave", saveText());
   std::vector<bool> previewFlags;
-  spawn::SaveBridge::load = [&](eng::Scene& sc, const std::string&, bool destroy, eng::Vec3, bool, bool preview) -> GameObject* {
+  saves().load = [&](eng::Scene& sc, const std::string&, bool destroy, eng::Vec3, bool, bool preview) -> GameObject* {
     previewFlags.push_back(destroy && preview);
     GameObject* holder = sc.create("Preview");
     GameObject* part = sc.create("Part", holder);

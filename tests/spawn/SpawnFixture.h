@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
-#include "input/UndoBehaviour.h"
+#include "world/UndoBehaviour.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -32,7 +32,7 @@
 #include "platform/time/Time.h"
 #include "spawn/ChangeScene.h"
 #include "spawn/IconCache.h"
-#include "spawn/SaveBridge.h"
+#include "spawn/FakeSaveSystem.h"
 #include "spawn/SpawnButtonsList.h"
 #include "spawn/SpawnMenuSorting.h"
 #include "spawn/SpawnRig.h"
@@ -50,8 +50,6 @@ class SpawnTest : public ::testing::Test {
     SpawnButtonsList::resetShared();
     eng::Templates::reset();
     IconCache::clear();
-    Spawner::resetHintFallback();
-    spawn::SaveBridge::load = nullptr;
     ScenesTransitionVariables::mapName.clear();
     static std::atomic<int> serial{0};
     data = std::filesystem::temp_directory_path() /
@@ -61,6 +59,13 @@ class SpawnTest : public ::testing::Test {
     eng::DataFolder::setRoot(data);
     scene.service<eng::GuiService>();
   }
+  /// The world's save system, made on first use; its `load` decides what a save places.
+  FakeSaveSystem& saves() {
+    if (auto* f = dynamic_cast<FakeSaveSystem*>(GlobalSetting::saveSystem.get())) return *f;
+    auto* f = scene.create("SaveSystem")->addComponent<FakeSaveSystem>();
+    GlobalSetting::saveSystem = f;
+    return *f;
+  }
   void TearDown() override {
     scene.clear();
     eng::Scheduler::instance().clear();
@@ -68,7 +73,6 @@ class SpawnTest : public ::testing::Test {
     eng::Templates::reset();
     GlobalSetting::resetShared();
     SpawnButtonsList::resetShared();
-    spawn::SaveBridge::load = nullptr;
     ScenesTransitionVariables::mapName.clear();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

@@ -12,24 +12,6 @@ namespace {
 
 using eng::GameObject;
 
-// A save system stand-in: the template list the spawner reads by its field name.
-class SaveSystemStandIn : public eng::Component {
- public:
-  using Super = eng::Component;
-  std::vector<eng::Ref<GameObject>> objectsIDs;
-  static const eng::TypeInfo& staticType() {
-    static const eng::TypeInfo ti = [] {
-      eng::TypeInfo t;
-      t.name = "SaveSystem";
-      return t;
-    }();
-    return ti;
-  }
-  const eng::TypeInfo& type() const override { return staticType(); }
-  std::unique_ptr<eng::Component> cloneComponent() const override { return std::make_unique<SaveSystemStandIn>(*this); }
-  void visit(eng::FieldVisitor& v) override { v("objectsIDs", objectsIDs); }
-};
-
 class SpawnerTest : public SpawnTest {
  protected:
   void SetUp() override {
@@ -74,10 +56,7 @@ TEST_F(SpawnerTest, EveryThirdSpawnAsksForAnAdvertisementAndTheCountStartsAgain)
 
 TEST_F(SpawnerTest, AnItemIsAClonePlacedAtZeroDepthWithItsUndoEntryAndSaveIdentity) {
   GameObject* dummy = item("Placeholder");
-  GameObject* sysObj = scene.create("SaveSystem");
-  auto* sys = static_cast<SaveSystemStandIn*>(sysObj->addComponent(std::make_unique<SaveSystemStandIn>()));
-  sys->objectsIDs = {dummy, crate};
-  GlobalSetting::saveSystem = sys;
+  saves().objectsIDs = {dummy, crate};
   crate->transform().setPosition(eng::Vec3{9, 9, 4});
   Spawner& s = spawner(crate);
   s.SpawnAt({2, 3});
@@ -125,7 +104,7 @@ TEST_F(SpawnerTest, AnInactiveTemplateIsActivatedAndItsCollidersSized) {
 
 TEST_F(SpawnerTest, ASaveButtonWhoseFileIsMissingDoesNothing) {
   int loads = 0;
-  spawn::SaveBridge::load = [&](eng::Scene&, const std::string&, bool, eng::Vec3, bool, bool) -> GameObject* {
+  saves().load = [&](eng::Scene&, const std::string&, bool, eng::Vec3, bool, bool) -> GameObject* {
     ++loads;
     return nullptr;
   };
@@ -145,7 +124,7 @@ TEST_F(SpawnerTest, PressingASaveButtonTwicePlacesTwoIndependentCopies) {
     bool mustBeDestroyed, flipped, preview;
   };
   std::vector<Call> calls;
-  spawn::SaveBridge::load = [&](eng::Scene& sc, const std::string& name, bool destroy, eng::Vec3 at, bool flip,
+  saves().load = [&](eng::Scene& sc, const std::string& name, bool destroy, eng::Vec3 at, bool flip,
                                 bool preview) -> GameObject* {
     calls.push_back({name, destroy, flip, preview});
     GameObject* holder = sc.create("SaveHolder");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "input/RigidBodyData.h"
-#include "input/UndoBehaviour.h"
+#include "world/RigidBodyData.h"
+#include "world/UndoBehaviour.h"
 #include "platform/audio/AudioSource.h"
 #include "world/Breakable.h"
 #include "world/DecalManager.h"

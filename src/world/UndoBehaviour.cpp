@@ -1,3 +1,3 @@
-#include "input/UndoBehaviour.h"
+#include "world/UndoBehaviour.h"
 
 REGISTER_COMPONENT(UndoBehaviour)

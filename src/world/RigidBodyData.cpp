@@ -1,3 +1,3 @@
-#include "input/RigidBodyData.h"
+#include "world/RigidBodyData.h"
 
 REGISTER_COMPONENT(RigidBodyData)

@@ -1,7 +1,6 @@
 #pragma once
-/// The undo list: entries of objects placed together, oldest first. Undo itself and the entries
-/// written by spawning, the constraint tool and clothing come with the undo subsystem; breaking
-/// already adds its debris to the entry of the broken object.
+/// The undo list: entries of objects placed together (a spawn, a link, a dressed set of clothes,
+/// with the debris of what broke), oldest first.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,6 +29,10 @@ class UndoBehaviour : public eng::Component {
     Super::visit(v);
     v("history", history);
   }
+  /// Appends an entry holding those objects.
+  void AddElement(std::vector<eng::Ref<eng::GameObject>> objs) { history.push_back(UndoContainer{std::move(objs)}); }
+  /// Appends an entry holding the one object.
+  void AddElement(eng::GameObject* obj) { AddElement(std::vector<eng::Ref<eng::GameObject>>{obj}); }
   /// The entry whose first object is obj; null when there is none.
   UndoContainer* find(const eng::GameObject& first) {
     for (auto& u : history)

@@ -1,0 +1,3 @@
+#include "input/ContextMenu.h"
+
+REGISTER_COMPONENT(ContextMenu)

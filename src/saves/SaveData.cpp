@@ -1,0 +1,3 @@
+#include "saves/SaveData.h"
+
+REGISTER_COMPONENT(SaveData)

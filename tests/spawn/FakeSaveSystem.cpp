@@ -1,0 +1,3 @@
+#include "spawn/FakeSaveSystem.h"
+
+REGISTER_COMPONENT(FakeSaveSystem)
