@@ -1,0 +1,205 @@
+"""Blades, saws, explosives and the other hazards: their templates, the effects they clone, and the
+Melee, Explosives and Hazards tabs of the catalogue. Run from anywhere: python3 hazards.py (writes
+assets/templates/hazards/*.json and the hazards' effects under assets/templates/effects, and
+replaces those three tabs in assets/catalogue/catalogue.json, leaving the other tabs as they are)."""
+import json
+import os
+
+from common import (ASSETS, SPRITES, alpha_hull, box, circle, comp, convex_hull, dumps, obj, polygon, sprite, write,
+                    MARGIN, PPU)
+from effects import burst, effect, fade, one_shot, ps
+from props import item, mass_of
+
+GROUP = "hazards"
+METAL = "8G_Metal"
+
+
+def px(pic, x, y):
+    """A pixel of a picture (x right, y down from the top-left) in the picture's local units."""
+    s = SPRITES[pic]
+    w, h = s["w"], s["h"]
+    return ((x + 0.5) - s["pivot"][0] * w) / PPU, (s["pivot"][1] * h - (y + 0.5)) / PPU
+
+
+def region_hull(pic, x0, x1, max_points=8):
+    """Convex outline of the opaque pixels of columns x0..x1 (inclusive) of a picture, in local units,
+    drawn in by the collider margin like every outline."""
+    from PIL import Image
+    sp = SPRITES[pic]
+    img = Image.open(os.path.join(ASSETS, "pictures", sp["file"])).convert("RGBA")
+    w, h = img.size
+    a = img.getchannel("A").load()
+    pts = []
+    for y in range(h):
+        for x in range(max(0, x0), min(w, x1 + 1)):
+            if a[x, y] > 0:
+                for cx, cy in ((x, h - y - 1), (x + 1, h - y - 1), (x, h - y), (x + 1, h - y)):
+                    pts.append((cx, cy))
+    hull = convex_hull(pts)
+    while len(hull) > max_points:
+        best, bi = None, 0
+        for i in range(len(hull)):
+            p0, p1, p2 = hull[i - 1], hull[i], hull[(i + 1) % len(hull)]
+            area = abs((p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]))
+            if best is None or area < best:
+                best, bi = area, i
+        hull.pop(bi)
+    px0, py0 = sp["pivot"][0] * w, sp["pivot"][1] * h
+    return [((x - px0) / PPU, (y - py0) / PPU) for x, y in hull]
+
+
+def source(name, clip, loop=False, volume=0.8):
+    return obj(name, [comp("AudioSource", clip=clip, loop=loop, volume=volume, spatialBlend=0.5, minDistance=10.0)])
+
+
+# ---- blades ----
+
+# name, picture, (tip px), (grip px), how far back from the tip the point's trigger reaches (units),
+# first column of the cutting part (what passes into a stabbed body; the rest stops at its surface)
+BLADES = [
+    ("Knife", "knife", (39, 4), (6, 5), 0.12, 14),
+    ("Sword", "sword", (109, 7), (13, 7), 0.30, 26),
+    ("Spear", "spear", (159, 6), (60, 6), 0.16, 137),
+    ("Axe", "axe", (69, 20), (8, 20), 0.10, 49),
+]
+
+
+def point(tip, reach, height):
+    """The stab trigger at the point: from `reach` behind the tip to a little beyond it, so a body
+    meets it before the solid blade."""
+    x, y = tip
+    length = reach + 0.04
+    return obj("Point", [box((length, height), material=METAL, trigger=True, shrink=False)],
+               position=(x - reach / 2 + 0.02, y, 0))
+
+
+def blade(name, pic, tip, grip, reach, edge, extra=(), kids=(), tag="MelleeWeapon", takeable=True):
+    tx, ty = px(pic, *tip)
+    gx, gy = px(pic, *grip)
+    h = SPRITES[pic]["h"] / PPU
+    # The cutting part lives on a child so the blade's list can name it apart from the grip.
+    cut = polygon(region_hull(pic, edge, SPRITES[pic]["w"] - 1), METAL)
+    grip_part = polygon(region_hull(pic, 0, edge - 1), METAL)
+    comps = [comp("BladeScript", hitPos="Point", blades=["Edge:PolygonCollider2D"], source=".:AudioSource",
+                  damage=100.0, rotation=-90.0),
+             comp("AudioSource", clip="stab1", volume=0.9, spatialBlend=0.5, minDistance=10.0), *extra]
+    t = item(name, pic, [grip_part], props={"canBeTaken": takeable, "grabTransform": "Grab"},
+             extra=comps, tag=tag,
+             children=[obj("Edge", [cut]), point((tx, ty), reach, min(h, 0.08)), obj("Grab", position=(gx, gy, 0)),
+                       *kids])
+    # The body weighs grip and edge together.
+    for c in t["components"]:
+        if c["type"] == "Rigidbody2D":
+            c["mass"] = round(mass_of([grip_part, cut]), 4)
+    for c in t["components"]:
+        if c["type"] == "Rigidbody2D":
+            c["collisionDetection"] = "Continuous"
+    return t
+
+
+def saw_effects():
+    sparks = ps(duration=1.0, looping=True, playOnAwake=False, rateOverTime=90.0, maxParticles=60,
+                startLifetime=[0.15, 0.35], startSpeed=[2.0, 5.0], startSize=[0.05, 0.02], gravityModifier=0.6,
+                shape="Cone", shapeAngle=20.0, shapeRadius=0.01, sprite="spark", additive=True,
+                startColor=[1.0, 0.85, 0.4, 1], simulationSpace="World", **fade(None))
+    juice = one_shot(0.4, bursts=burst(18), startLifetime=[0.3, 0.7], startSpeed=[1.0, 3.0],
+                     startSize=[0.05, 0.05], startSizeScale=[0.6, 1.4], gravityModifier=1.0, shape="Cone",
+                     shapeAngle=35.0, shapeRadius=0.02, sprite="blood_drop", startColor=[0.55, 0.03, 0.05, 1.0])
+    return sparks, effect("SawJuice", juice, tinted=True)
+
+
+def circular_saw():
+    sparks, _ = saw_effects()
+    w, h = SPRITES["saw_housing"]["w"] / PPU, SPRITES["saw_housing"]["h"] / PPU
+    housing = polygon(alpha_hull("saw_housing"), METAL)
+    r = SPRITES["sawblade"]["w"] / PPU / 2 - 0.02
+    blade_obj = obj("Blade", [sprite("sawblade", order=-1), circle(r, material=METAL)])
+    t = item("CircularSaw", "saw_housing", [housing], props={"canBeActivated": True, "canBeTaken": True},
+             tag="Mechanic", extra=[
+                 comp("CircularSaw", cutSounds=["saw_cut_short"], sawParticles="Sparks:ParticleSystem",
+                      juiceParticles="$SawJuice", cutSource="CutSound:AudioSource",
+                      cutShortSource="CutShortSound:AudioSource", loopSource="LoopSound:AudioSource",
+                      bladeCollider="Blade:CircleCollider2D"),
+                 comp("SparkRandomize", system="Sparks:ParticleSystem", min=-30.0, max=30.0)],
+             children=[blade_obj, obj("Sparks", [sparks], rotation=90), source("CutSound", "saw_cut", loop=True),
+                       source("CutShortSound", "saw_cut_short"), source("LoopSound", "saw_loop", loop=True, volume=0.5)])
+    return t
+
+
+def light_sword():
+    hilt_w = SPRITES["lightsword_hilt"]["w"] / PPU
+    bw = SPRITES["lightsword_blade"]["w"] / PPU
+    bh = SPRITES["lightsword_blade"]["h"] / PPU
+    hx = hilt_w / 2 + bw / 2 - 0.01
+    blade_obj = obj("Blade", [sprite("lightsword_blade", color=[0.4, 0.9, 1.0, 1.0], order=1),
+                              box((bw, bh), material=METAL)],
+                    [obj("Point", [box((bw * 0.6, bh + 0.02), material=METAL, trigger=True, shrink=False)],
+                         position=(bw * 0.2 + 0.02, 0, 0))],
+                    position=(hx, 0, 0), active=False)
+    hull = polygon(alpha_hull("lightsword_hilt"), METAL)
+    return item("LightSword", "lightsword_hilt", [hull],
+                props={"canBeTaken": True, "canBeActivated": True, "grabTransform": "Grab"}, tag="MelleeWeapon",
+                extra=[comp("BladeScript", hitPos="Blade/Point", blades=["Blade:BoxCollider2D"],
+                            source=".:AudioSource", damage=100.0, rotation=-90.0),
+                       comp("AudioSource", clip="stab1", volume=0.9, spatialBlend=0.5, minDistance=10.0),
+                       comp("LightSaber", blade="Blade", bladeCollider="Blade:BoxCollider2D",
+                            spriteRenderer="Blade:SpriteRenderer")],
+                children=[blade_obj, obj("Grab", position=(-0.05, 0, 0))])
+
+
+def blades():
+    out = [blade(*b) for b in BLADES]
+    out += [circular_saw(), light_sword()]
+    return out
+
+
+# ---- catalogue ----
+
+LABELS = {"CircularSaw": "Circular saw", "LightSword": "Light sword"}
+ICONS = {"Knife": "knife", "Sword": "sword", "Spear": "spear", "Axe": "axe", "CircularSaw": "sawblade",
+         "LightSword": "lightsword_hilt"}
+TABS = [
+    ("Melee", "tab_melee", [("Blades", ["Knife", "Sword", "Spear", "Axe"]), ("Powered", ["CircularSaw", "LightSword"])]),
+]
+
+
+def tab(name, icon, cats):
+    return {"name": name, "icon": icon, "category": [
+        {"name": c, "buttons": [{"name": LABELS.get(t, t), "template": t, "icon": ICONS[t]} for t in names]}
+        for c, names in cats]}
+
+
+def write_tabs():
+    path = os.path.join(ASSETS, "catalogue", "catalogue.json")
+    with open(path) as f:
+        cat = json.load(f)
+    tabs = cat["tabs"]
+    for name, icon, cats in TABS:
+        t = tab(name, icon, cats)
+        names = [x.get("name") for x in tabs]
+        if name in names:
+            tabs[names.index(name)] = t
+        else:
+            # After the weapons (and whatever of ours came before), else before Misc.
+            after = [i for i, n in enumerate(names) if n in ("Weapons", "Melee", "Explosives", "Hazards")]
+            at = after[-1] + 1 if after else (names.index("Misc") if "Misc" in names else len(tabs))
+            tabs.insert(at, t)
+    with open(path, "w") as f:
+        f.write(dumps(cat) + "\n")
+
+
+def build(tabs=True):
+    made = []
+    _, juice = saw_effects()
+    write("effects", juice["name"], juice)
+    made.append(juice["name"])
+    for t in blades():
+        write(GROUP, t["name"], t)
+        made.append(t["name"])
+    if tabs:
+        write_tabs()
+    return made
+
+
+if __name__ == "__main__":
+    print(build())

@@ -1,0 +1,68 @@
+"""Pictures of the melee weapons the starter set lacked: sword, spear, axe, and the Melee tab
+icon. Same rules as everywhere: outline, light upper left; blades point along +x."""
+from pixlib import canvas, rect, rrect, poly, line, fill, paint, finish, tex_wood, hexc
+from extras import metal, STEEL
+from weapons import part, DARK
+from ui import P, S
+
+GOLD = hexc("#c8a040")
+LEATHER = hexc("#6a3c22")
+
+
+def sword():
+    w, h = 110, 14
+    img = canvas(w, h)
+    blade = poly(w, h, [(26, 4), (100, 4), (109, 7), (100, 10), (26, 10)])
+    metal(img, blade, STEEL, 3101, band=0.2)
+    fill(img, line(w, h, [(28, 7), (100, 7)]) & blade, (236, 242, 252))    # fuller
+    part(img, rect(w, h, 21, 0, 25, 13), GOLD, hi=1, lo=1)                 # cross guard
+    grip = rrect(w, h, 5, 4, 21, 9, 1)
+    paint(img, grip, tex_wood(w, h, LEATHER, 3102))
+    finish(img, grip, outline=1, hi=1, lo=1)
+    for x in (9, 13, 17):
+        fill(img, rect(w, h, x, 4, x, 9), (70, 40, 24))
+    part(img, rrect(w, h, 0, 3, 5, 10, 2), GOLD, hi=1, lo=1)               # pommel
+    return img
+
+
+def spear():
+    w, h = 160, 12
+    img = canvas(w, h)
+    shaft = rect(w, h, 0, 4, 134, 7)
+    paint(img, shaft, tex_wood(w, h, hexc("#9a6a3a"), 3111))
+    finish(img, shaft, outline=1, hi=1, lo=1)
+    part(img, rect(w, h, 130, 3, 136, 8), DARK, hi=0, lo=0)                # socket
+    head = poly(w, h, [(136, 1), (150, 2), (159, 6), (150, 9), (136, 10)])
+    metal(img, head, STEEL, 3112, band=0.2)
+    fill(img, line(w, h, [(138, 5), (156, 6)]) & head, (236, 242, 252))
+    for x in (20, 40):
+        part(img, rect(w, h, x, 3, x + 4, 8), LEATHER, hi=0, lo=0)         # bindings
+    return img
+
+
+def axe():
+    w, h = 70, 40
+    img = canvas(w, h)
+    haft = rrect(w, h, 0, 17, 62, 22, 2)
+    paint(img, haft, tex_wood(w, h, hexc("#8a5a30"), 3121))
+    finish(img, haft, outline=1, hi=1, lo=1)
+    head = poly(w, h, [(44, 14), (56, 13), (62, 6), (69, 1), (67, 20), (69, 39), (62, 33), (56, 26), (44, 25)])
+    metal(img, head, hexc("#9aa2ae"), 3122, band=0.3)
+    part(img, rect(w, h, 41, 15, 45, 24), DARK, hi=0, lo=0)                 # poll
+    fill(img, line(w, h, [(68, 4), (68, 36)]) & head, (240, 246, 255))      # sharpened edge
+    return img
+
+
+def tab_melee():
+    img = canvas(S, S)
+    blade = poly(S, S, [(14, 46), (46, 14), (54, 8), (50, 18), (18, 50)])
+    P(img, blade, STEEL)
+    P(img, poly(S, S, [(10, 40), (14, 36), (28, 50), (24, 54)]), GOLD)
+    P(img, poly(S, S, [(6, 54), (14, 46), (18, 50), (10, 58)]), LEATHER)
+    return img
+
+
+def build(reg):
+    for name, fn in (("sword", sword), ("spear", spear), ("axe", axe)):
+        reg.add(name, "weapons", fn())
+    reg.add("tab_melee", "ui", tab_melee(), size=(S, S))
