@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "world/AutoMass.h"
 #include "world/GlobalSetting.h"
+#include "world/CameraSoundEffect.h"
 #include "world/SlowMotion.h"
 
 namespace app {

@@ -1,4 +1,5 @@
 #include "spawn/MainMenu.h"
+#include "spawn/Exit.h"
 
 #include <map>
 

@@ -34,7 +34,8 @@ std::vector<KeyValuePair> MapLoader::pairsFromTemplates() {
   for (const std::string& key : mapKeys()) {
     eng::GameObject* t = eng::Templates::find("Map_" + key);
     if (!t) continue;
-    KeyValuePair p{key, {}};
+    KeyValuePair p;
+    p.key = key;
     p.val.map = t;
     if (auto* info = t->getComponent<MapInfo>()) {
       p.val.cameraPosition = info->cameraStart;
@@ -90,24 +91,3 @@ bool MapLoader::LoadMap(const std::string& key) {
   return true;
 }
 
-namespace eng {
-Json FieldTraits<KeyValuePair>::write(const KeyValuePair& p, FieldWriter& w) {
-  return Json{{"key", p.key},
-              {"val",
-               {{"map", FieldTraits<Ref<GameObject>>::write(p.val.map, w)},
-                {"cameraPosition", FieldTraits<Vec3>::write(p.val.cameraPosition, w)},
-                {"maxCameraPosition", FieldTraits<Vec2>::write(p.val.maxCameraPosition, w)},
-                {"cameraMaxSize", p.val.cameraMaxSize}}}};
-}
-bool FieldTraits<KeyValuePair>::read(KeyValuePair& p, const Json& j, FieldReader& r) {
-  if (!j.is_object()) return false;
-  p.key = readString(j, "key");
-  if (const Json* v = readObject(j, "val")) {
-    if (const Json* m = findMember(*v, "map")) FieldTraits<Ref<GameObject>>::read(p.val.map, *m, r);
-    if (const Json* c = findMember(*v, "cameraPosition")) FieldTraits<Vec3>::read(p.val.cameraPosition, *c, r);
-    if (const Json* c = findMember(*v, "maxCameraPosition")) FieldTraits<Vec2>::read(p.val.maxCameraPosition, *c, r);
-    p.val.cameraMaxSize = readFloat(*v, "cameraMaxSize", p.val.cameraMaxSize);
-  }
-  return true;
-}
-}  // namespace eng

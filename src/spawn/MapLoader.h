@@ -8,19 +8,30 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Record.h"
 #include "platform/render/EnumFields.h"
 
-struct MapLoadData {
+struct MapLoadData : eng::Record {
   eng::Ref<eng::GameObject> map;
   eng::Vec3 cameraPosition{0, 0, -10};
   eng::Vec2 maxCameraPosition{20, 10};
   /// Not used by the loader.
   float cameraMaxSize = 10;
+  void visit(eng::FieldVisitor& v) override {
+    v("map", map);
+    v("cameraPosition", cameraPosition);
+    v("maxCameraPosition", maxCameraPosition);
+    v("cameraMaxSize", cameraMaxSize);
+  }
 };
 
-struct KeyValuePair {
+struct KeyValuePair : eng::Record {
   std::string key;
   MapLoadData val;
+  void visit(eng::FieldVisitor& v) override {
+    v("key", key);
+    v("val", val);
+  }
 };
 
 enum class debugMap { Blade = 0, Default = 1, Flatgrass = 2, Mountain = 3, Stairs = 4, Tiny = 5, Water = 6 };
@@ -50,12 +61,3 @@ class MapLoader : public eng::Component {
   /// The seven map keys in debugMap order.
   static const std::vector<std::string>& mapKeys();
 };
-
-namespace eng {
-template <>
-struct FieldTraits<KeyValuePair> {
-  static Json write(const KeyValuePair& p, FieldWriter& w);
-  static bool read(KeyValuePair& p, const Json& j, FieldReader& r);
-  static void remap(KeyValuePair& p, const CloneMap& m) { FieldTraits<Ref<GameObject>>::remap(p.val.map, m); }
-};
-}  // namespace eng

@@ -7,8 +7,6 @@
 
 REGISTER_COMPONENT(SpawnContainerScaler)
 REGISTER_COMPONENT(SpawnContainerScalerTrigger)
-REGISTER_COMPONENT(ContainerAutoPosition)
-REGISTER_COMPONENT(CustomCategoryDropDown)
 
 void SpawnContainerScaler::visit(eng::FieldVisitor& v) {
   Super::visit(v);
@@ -57,23 +55,4 @@ eng::Routine SpawnContainerScaler::resolve() {
 void SpawnContainerScalerTrigger::Send() {
   for (auto* s : gameObject().transform().root().gameObject().getComponentsInChildren<SpawnContainerScaler>())
     s->ResolveScale();
-}
-
-void ContainerAutoPosition::onFrame() {
-  auto& rt = eng::rectOf(gameObject());
-  eng::Vec2 p = rt.anchoredPosition();
-  float y = -rt.size().y * 0.5f;
-  if (p.y != y) rt.setAnchoredPosition({p.x, y});
-}
-
-void CustomCategoryDropDown::visit(eng::FieldVisitor& v) {
-  Super::visit(v);
-  v("openCustom", openCustom.persistent);
-  v("closeCustom", closeCustom.persistent);
-}
-
-void CustomCategoryDropDown::CheckCategory() {
-  auto* d = gameObject().getComponent<eng::Dropdown>();
-  if (d && d->captionString() == "Custom") openCustom.invoke();
-  else closeCustom.invoke();
 }

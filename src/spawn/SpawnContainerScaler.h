@@ -38,20 +38,3 @@ class SpawnContainerScalerTrigger : public eng::Component {
   static void describe(eng::TypeInfo& t) { t.message("Send", &SpawnContainerScalerTrigger::Send); }
   void Send();
 };
-
-/// Keeps a page's content top-aligned: each frame its anchored y is minus half its height.
-class ContainerAutoPosition : public eng::Component {
-  COMPONENT(ContainerAutoPosition, eng::Component)
- public:
-  void onFrame();
-};
-
-/// The mod builder's category picker: the option "Custom" opens the field for a custom name.
-class CustomCategoryDropDown : public eng::Component {
-  COMPONENT(CustomCategoryDropDown, eng::Component)
- public:
-  eng::UiEvent<> openCustom, closeCustom;
-  void visit(eng::FieldVisitor& v) override;
-  static void describe(eng::TypeInfo& t) { t.message("CheckCategory", &CustomCategoryDropDown::CheckCategory); }
-  void CheckCategory();
-};

@@ -10,6 +10,7 @@
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
 #include "platform/time/Time.h"
+#include "platform/time/Tween.h"
 #include "saves/SaveRecords.h"
 #include "spawn/GhostRenderer.h"
 #include "spawn/SpawnButtonsList.h"
@@ -83,7 +84,7 @@ void SpawnMenuSorting::addMods() {
         cat = cats.end() - 1;
       }
     }
-    cat->buttons.push_back(SpawnButton{m.name, "", m.icon, m.Object});
+    cat->buttons.push_back(SpawnButton{m.name, "", m.icon, m.Object.get()});
   }
 }
 
@@ -274,9 +275,8 @@ void SpawnMenuSorting::Revert() {
 
 eng::Routine SpawnMenuSorting::revertAnimation() {
   for (;;) {
-    float u = lerpTime > 0 ? eng::mathf::clamp01((float(eng::Time::unscaledTime()) - startTime) / lerpTime) : 1.f;
-    // Once the time is up the end value is set exactly: an eased float need not land on it.
-    float x = u >= 1 ? targetScale : startValue + (targetScale - startValue) * (3 * u * u - 2 * u * u * u);
+    float u = eng::progressSince(startTime, eng::Time::unscaledTime(), lerpTime);
+    float x = eng::easeExact(startValue, targetScale, u);
     applyMirror(x);
     if (u >= 1) break;
     co_await eng::nextFrame();

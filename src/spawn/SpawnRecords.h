@@ -7,25 +7,47 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Record.h"
 #include "platform/render/Sprite.h"
 
 /// One button: an item template, or a save file relative to the saves folder.
-struct SpawnButton {
+struct SpawnButton : eng::Record {
   std::string name;
   std::string path;
   std::shared_ptr<eng::Sprite> Icon;
   eng::Ref<eng::GameObject> Object;
+  SpawnButton() = default;
+  SpawnButton(std::string n, std::string p, std::shared_ptr<eng::Sprite> icon, eng::GameObject* object)
+      : name(std::move(n)), path(std::move(p)), Icon(std::move(icon)), Object(object) {}
+  void visit(eng::FieldVisitor& v) override {
+    v("name", name);
+    v("path", path);
+    v("Icon", Icon);
+    v("Object", Object);
+  }
 };
 
-struct Category {
+struct Category : eng::Record {
   std::string name;
   std::vector<SpawnButton> buttons;
+  Category() = default;
+  Category(std::string n, std::vector<SpawnButton> b) : name(std::move(n)), buttons(std::move(b)) {}
+  void visit(eng::FieldVisitor& v) override {
+    v("name", name);
+    v("buttons", buttons);
+  }
 };
 
 /// A tab; its name is the type that mods name.
-struct SpawnButtonList {
+struct SpawnButtonList : eng::Record {
   std::string name;
   std::vector<Category> category;
+  SpawnButtonList() = default;
+  SpawnButtonList(std::string n, std::vector<Category> c) : name(std::move(n)), category(std::move(c)) {}
+  void visit(eng::FieldVisitor& v) override {
+    v("name", name);
+    v("category", category);
+  }
 };
 
 /// A loaded mod as the menu places it.
@@ -36,9 +58,15 @@ struct ModedObject {
 };
 
 /// A tab bar button.
-struct TypeButton {
+struct TypeButton : eng::Record {
   std::string name;
   std::shared_ptr<eng::Sprite> icon;
+  TypeButton() = default;
+  TypeButton(std::string n, std::shared_ptr<eng::Sprite> i) : name(std::move(n)), icon(std::move(i)) {}
+  void visit(eng::FieldVisitor& v) override {
+    v("name", name);
+    v("icon", icon);
+  }
 };
 
 /// What the catalogue file holds.
@@ -56,28 +84,3 @@ CatalogueData loadCatalogue(const eng::Json& j, std::vector<std::string>* proble
 CatalogueData loadCatalogueFile(const std::string& path = {});
 }  // namespace spawn
 
-namespace eng {
-template <>
-struct FieldTraits<SpawnButton> {
-  static Json write(const SpawnButton& b, FieldWriter& w);
-  static bool read(SpawnButton& b, const Json& j, FieldReader& r);
-  static void remap(SpawnButton& b, const CloneMap& m) { FieldTraits<Ref<GameObject>>::remap(b.Object, m); }
-};
-template <>
-struct FieldTraits<Category> {
-  static Json write(const Category& c, FieldWriter& w);
-  static bool read(Category& c, const Json& j, FieldReader& r);
-  static void remap(Category& c, const CloneMap& m) { FieldTraits<std::vector<SpawnButton>>::remap(c.buttons, m); }
-};
-template <>
-struct FieldTraits<SpawnButtonList> {
-  static Json write(const SpawnButtonList& l, FieldWriter& w);
-  static bool read(SpawnButtonList& l, const Json& j, FieldReader& r);
-  static void remap(SpawnButtonList& l, const CloneMap& m) { FieldTraits<std::vector<Category>>::remap(l.category, m); }
-};
-template <>
-struct FieldTraits<TypeButton> {
-  static Json write(const TypeButton& b, FieldWriter& w);
-  static bool read(TypeButton& b, const Json& j, FieldReader& r);
-};
-}  // namespace eng

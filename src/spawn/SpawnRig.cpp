@@ -19,6 +19,7 @@
 #include "spawn/MapLoader.h"
 #include "spawn/SpawnButtonsList.h"
 #include "spawn/SpawnContainerScaler.h"
+#include "spawn/ContainerAutoPosition.h"
 #include "spawn/SpawnMenuSorting.h"
 #include "spawn/SpawnUi.h"
 #include "spawn/Spawner.h"

@@ -1,16 +1,13 @@
 #include "spawn/Tutorial.h"
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Console.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/render/Camera.h"
 #include "platform/time/Time.h"
+#include "platform/time/Tween.h"
 #include "world/GlobalSetting.h"
 
 REGISTER_COMPONENT(Tutorial)
-REGISTER_COMPONENT(Paralax)
-REGISTER_COMPONENT(Exit)
 
 void Tutorial::visit(eng::FieldVisitor& v) {
   Super::visit(v);
@@ -29,9 +26,8 @@ void Tutorial::onCreate() {
 }
 
 void Tutorial::onFrame() {
-  float u = lerpTime > 0 ? eng::mathf::clamp01((float(eng::Time::unscaledTime()) - startTime) / lerpTime) : 1.f;
   // At the end the target is set exactly, so a closing hint reaches 0 and goes.
-  float s = u >= 1 ? targetScale : startScale + (targetScale - startScale) * (3 * u * u - 2 * u * u * u);
+  float s = eng::easeExact(startScale, targetScale, eng::progressSince(startTime, eng::Time::unscaledTime(), lerpTime));
   transform().setLocalScale({s, s, 1});
   if (isClosing && s == 0) scene().destroy(&gameObject());
 }
@@ -43,33 +39,4 @@ void Tutorial::Close() {
   startScale = transform().localScale().x;
   targetScale = 0;
   startTime = float(eng::Time::unscaledTime());
-}
-
-void Paralax::visit(eng::FieldVisitor& v) {
-  Super::visit(v);
-  v("paralaxEffect", paralaxEffect);
-  v("lastCameraPosition", lastCameraPosition);
-}
-
-namespace {
-eng::Vec3 cameraPosition() {
-  eng::Camera* c = GlobalSetting::camera();
-  if (!c) c = eng::Camera::main();
-  return c ? c->transform().position() : eng::Vec3{};
-}
-}  // namespace
-
-void Paralax::onStart() { lastCameraPosition = cameraPosition(); }
-
-void Paralax::onFrame() {
-  eng::Vec3 now = cameraPosition();
-  eng::Vec3 p = transform().position();
-  p.x += paralaxEffect * (lastCameraPosition.x - now.x);
-  transform().setPosition(p);
-  lastCameraPosition = now;
-}
-
-void Exit::GameExit() {
-  eng::Log::info("Exit");
-  eng::Console::requestQuit();
 }

@@ -1,5 +1,5 @@
 #pragma once
-/// Hint panels (one-time tutorials) that grow in and shrink away, and the main menu's exit.
+/// Hint panels (one-time tutorials) that grow in and shrink away.
 #include "platform/core/Component.h"
 #include "spawn/SpawnUtil.h"
 
@@ -17,23 +17,4 @@ class Tutorial : public eng::Component {
   void onFrame();
   /// Shrinks the hint away (with the interface click), once.
   void Close();
-};
-
-/// Moves a background layer with the camera, for depth.
-class Paralax : public eng::Component {
-  COMPONENT(Paralax, eng::Component)
- public:
-  float paralaxEffect = 0.5f;
-  eng::Vec3 lastCameraPosition;
-  void visit(eng::FieldVisitor& v) override;
-  void onStart();
-  void onFrame();
-};
-
-class Exit : public eng::Component {
-  COMPONENT(Exit, eng::Component)
- public:
-  static void describe(eng::TypeInfo& t) { t.message("GameExit", &Exit::GameExit); }
-  /// Logs "Exit" and quits.
-  void GameExit();
 };

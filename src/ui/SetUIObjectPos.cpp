@@ -4,7 +4,7 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/time/Time.h"
-#include "ui/Easing.h"
+#include "platform/time/Tween.h"
 #include "world/GlobalSetting.h"
 
 REGISTER_COMPONENT(SetUIObjectPos)
@@ -35,7 +35,7 @@ void SetUIObjectPos::onFrame() {
   }
   eng::RectTransform& r = eng::rectOf(gameObject());
   if (r.size().x != target) {
-    float s = ui::smoothValue(start, target, ui::progress(timeStartedLerping, now, lerpTime));
+    float s = eng::easeExact(start, target, eng::progressSince(timeStartedLerping, now, lerpTime));
     r.setSize({s, s});
   }
   if (eng::GameObject* o = trgObject.get()) {

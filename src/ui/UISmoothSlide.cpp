@@ -2,7 +2,7 @@
 
 #include "platform/time/Time.h"
 #include "world/GlobalSetting.h"
-#include "ui/Easing.h"
+#include "platform/time/Tween.h"
 
 REGISTER_COMPONENT(UISmoothSlide)
 
@@ -56,7 +56,12 @@ float UISmoothSlide::duration() const {
   return customLerpSpeed ? lerpTime : GlobalSetting::menuLerpTime;
 }
 
-bool UISmoothSlide::closedTarget() const { return ui::samePoint(target, startPos); }
+namespace {
+// The panels' positions compare as the same point within float noise.
+bool samePoint(eng::Vec2 a, eng::Vec2 b) { return (a - b).sqrLength() < 1e-10f; }
+}  // namespace
+
+bool UISmoothSlide::closedTarget() const { return samePoint(target, startPos); }
 
 void UISmoothSlide::switchList(bool on) {
   for (auto& r : deactivateList)
@@ -95,11 +100,11 @@ eng::Routine UISmoothSlide::slide() {
     eng::RectTransform* r = rect();
     if (!r || r->anchoredPosition() == target) break;
     isMoving = true;
-    float u = ui::progress(timeStartedLerping, Time::unscaledTime(), duration());
-    r->setAnchoredPosition(ui::slidePosition(start, target, u));
+    float u = eng::progressSince(timeStartedLerping, Time::unscaledTime(), duration());
+    r->setAnchoredPosition(eng::easeExact(start, target, u, eng::mathf::sqrtSmoothStep01));
     if (u >= 1.f) break;  // landed exactly on target
     co_await eng::endOfFrame();
   }
   isMoving = false;
-  if (auto* r = rect(); r && deactivate && ui::samePoint(r->anchoredPosition(), startPos)) switchList(false);
+  if (auto* r = rect(); r && deactivate && samePoint(r->anchoredPosition(), startPos)) switchList(false);
 }

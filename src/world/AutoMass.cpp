@@ -12,9 +12,6 @@
 #include "world/WorldTags.h"
 
 REGISTER_COMPONENT(AutoMass)
-REGISTER_COMPONENT(CustomMassCenter)
-REGISTER_COMPONENT(Aerodynamic)
-REGISTER_COMPONENT(CameraSoundEffect)
 
 using namespace eng;
 
@@ -95,32 +92,4 @@ void AutoMass::CalculateMass() {
     float m = massAddition + std::fabs(mass * ls.x * ls.y);
     if (m > 0 && std::isfinite(m)) body->setMass(m);
   }
-}
-
-void CustomMassCenter::onStart() {
-  if (auto* body = gameObject().getComponent<Rigidbody2D>()) body->setCenterOfMass(mass);
-}
-
-void Aerodynamic::onStart() { rb_ = gameObject().getComponent<Rigidbody2D>(); }
-
-void Aerodynamic::onStep() {
-  Rigidbody2D* body = rb_.get();
-  if (!body) {
-    // A split may have given the object its body back.
-    if (!gameObject().getComponent<RigidBodyData>()) rb_ = gameObject().getComponent<Rigidbody2D>();
-    return;
-  }
-  Vec2 v = body->velocity();
-  float f = std::clamp(std::fabs(Vec2::dot(v, transform().right())) * v.sqrLength(), 0.f, 20.f);
-  Vec3 ls = transform().localScale();
-  body->addForce(transform().up() * (muliplier * f * std::fabs(ls.x * ls.y)));
-}
-
-float CameraSoundEffect::lowpassFor(float size) {
-  float inv = size > 0 ? 1.f / size : 1.f;
-  return mathf::clamp01(inv) * AudioMixer::kMaxLowpass;
-}
-
-void CameraSoundEffect::onFrame() {
-  if (Camera* cam = GlobalSetting::camera()) AudioMixer::main().setFloat("EffectsLowpass", lowpassFor(cam->orthographicSize));
 }

@@ -9,31 +9,23 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Record.h"
 #include "platform/render/Material.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 
 /// A set of decal pictures; one is picked at random for each decal. Sets are used by position:
 /// 0 blood and juice, 2 explosion marks, 3 acid.
-struct Decal {
+struct Decal : eng::Record {
   std::string name;
   std::vector<std::shared_ptr<eng::Sprite>> sprites;
-};
-
-namespace eng {
-template <>
-struct FieldTraits<Decal> {
-  static Json write(const Decal& d, FieldWriter& w) {
-    return Json{{"name", d.name}, {"sprites", FieldTraits<decltype(d.sprites)>::write(d.sprites, w)}};
-  }
-  static bool read(Decal& d, const Json& j, FieldReader& r) {
-    if (!j.is_object()) return false;
-    if (j.contains("name") && j["name"].is_string()) d.name = j["name"].get<std::string>();
-    if (j.contains("sprites")) FieldTraits<decltype(d.sprites)>::read(d.sprites, j["sprites"], r);
-    return true;
+  Decal() = default;
+  Decal(std::string n, std::vector<std::shared_ptr<eng::Sprite>> s) : name(std::move(n)), sprites(std::move(s)) {}
+  void visit(eng::FieldVisitor& v) override {
+    v("name", name);
+    v("sprites", sprites);
   }
 };
-}  // namespace eng
 
 class DecalManager : public eng::Component {
   COMPONENT(DecalManager, eng::Component)

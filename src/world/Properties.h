@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/core/Record.h"
 #include "platform/physics/Joints.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Material.h"
@@ -23,35 +24,19 @@ class HumanController;
 class Wear;
 
 /// Two colliders whose collision an object has switched off.
-struct CollidersPair {
+struct CollidersPair : eng::Record {
   eng::Ref<eng::Collider> collider, otherCollider;
   CollidersPair() = default;
   CollidersPair(eng::Collider* a, eng::Collider* b) : collider(a), otherCollider(b) {}
+  void visit(eng::FieldVisitor& v) override {
+    v("collider", collider);
+    v("otherCollider", otherCollider);
+  }
   /// Names the same ignore: both colliders match, in the same order.
   bool same(const eng::Collider* a, const eng::Collider* b) const {
     return collider.get() == a && otherCollider.get() == b;
   }
 };
-
-namespace eng {
-template <>
-struct FieldTraits<CollidersPair> {
-  static Json write(const CollidersPair& p, FieldWriter& w) {
-    return Json{{"collider", FieldTraits<Ref<Collider>>::write(p.collider, w)},
-                {"otherCollider", FieldTraits<Ref<Collider>>::write(p.otherCollider, w)}};
-  }
-  static bool read(CollidersPair& p, const Json& j, FieldReader& r) {
-    if (!j.is_object()) return false;
-    if (j.contains("collider")) FieldTraits<Ref<Collider>>::read(p.collider, j["collider"], r);
-    if (j.contains("otherCollider")) FieldTraits<Ref<Collider>>::read(p.otherCollider, j["otherCollider"], r);
-    return true;
-  }
-  static void remap(CollidersPair& p, const CloneMap& m) {
-    FieldTraits<Ref<Collider>>::remap(p.collider, m);
-    FieldTraits<Ref<Collider>>::remap(p.otherCollider, m);
-  }
-};
-}  // namespace eng
 
 class Properties : public eng::Component {
   COMPONENT(Properties, eng::Component)

@@ -3,6 +3,7 @@
 #include "ads/AdsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
+#include "platform/time/Tween.h"
 #include "saves/SettingsData.h"
 #include "world/GlobalSetting.h"
 
@@ -44,9 +45,8 @@ void SlowMotion::setScale(float scale) {
 void SlowMotion::onFrame() {
   if (SettingsData* s = GlobalSetting::settings.get()) slowMotionScale = s->slowMotionScale;
   if (Time::timeScale() != target) {
-    float u = lerpTime > 0 ? eng::mathf::clamp01((float(Time::unscaledTime()) - timeStartedLerping) / lerpTime) : 1.f;
-    float s = 3 * u * u - 2 * u * u * u;
-    Time::setTimeScale(start + (target - start) * s);
+    float u = eng::progressSince(timeStartedLerping, Time::unscaledTime(), lerpTime);
+    Time::setTimeScale(eng::easeExact(start, target, u));
   }
   if (AdsManager::paused) Time::setTimeScale(0);
 }

@@ -7,32 +7,23 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Component.h"
+#include "platform/core/Record.h"
 
-struct SoundPack {
+/// One impact sound set.
+struct SoundPack : eng::Record {
   std::string name;
   std::vector<eng::AudioClipPtr> softImpact, bulletImpact, friction;
-};
-
-namespace eng {
-template <>
-struct FieldTraits<SoundPack> {
-  using Clips = std::vector<AudioClipPtr>;
-  static Json write(const SoundPack& p, FieldWriter& w) {
-    return Json{{"name", p.name},
-                {"softImpact", FieldTraits<Clips>::write(p.softImpact, w)},
-                {"bulletImpact", FieldTraits<Clips>::write(p.bulletImpact, w)},
-                {"friction", FieldTraits<Clips>::write(p.friction, w)}};
-  }
-  static bool read(SoundPack& p, const Json& j, FieldReader& r) {
-    if (!j.is_object()) return false;
-    if (j.contains("name") && j["name"].is_string()) p.name = j["name"].get<std::string>();
-    if (j.contains("softImpact")) FieldTraits<Clips>::read(p.softImpact, j["softImpact"], r);
-    if (j.contains("bulletImpact")) FieldTraits<Clips>::read(p.bulletImpact, j["bulletImpact"], r);
-    if (j.contains("friction")) FieldTraits<Clips>::read(p.friction, j["friction"], r);
-    return true;
+  SoundPack() = default;
+  SoundPack(std::string n, std::vector<eng::AudioClipPtr> soft, std::vector<eng::AudioClipPtr> bullet,
+            std::vector<eng::AudioClipPtr> rub)
+      : name(std::move(n)), softImpact(std::move(soft)), bulletImpact(std::move(bullet)), friction(std::move(rub)) {}
+  void visit(eng::FieldVisitor& v) override {
+    v("name", name);
+    v("softImpact", softImpact);
+    v("bulletImpact", bulletImpact);
+    v("friction", friction);
   }
 };
-}  // namespace eng
 
 class SoundController : public eng::Component {
   COMPONENT(SoundController, eng::Component)

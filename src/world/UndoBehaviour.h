@@ -5,20 +5,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Record.h"
 
 /// Objects that one undo removes together.
-struct UndoContainer {
+struct UndoContainer : eng::Record {
   std::vector<eng::Ref<eng::GameObject>> obj;
+  UndoContainer() = default;
+  UndoContainer(std::vector<eng::Ref<eng::GameObject>> objects) : obj(std::move(objects)) {}
+  void visit(eng::FieldVisitor& v) override { v("obj", obj); }
 };
-
-namespace eng {
-template <>
-struct FieldTraits<UndoContainer> {
-  static Json write(const UndoContainer& u, FieldWriter& w) { return FieldTraits<decltype(u.obj)>::write(u.obj, w); }
-  static bool read(UndoContainer& u, const Json& j, FieldReader& r) { return FieldTraits<decltype(u.obj)>::read(u.obj, j, r); }
-  static void remap(UndoContainer& u, const CloneMap& m) { FieldTraits<decltype(u.obj)>::remap(u.obj, m); }
-};
-}  // namespace eng
 
 class UndoBehaviour : public eng::Component {
   COMPONENT(UndoBehaviour, eng::Component)

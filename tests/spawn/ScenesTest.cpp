@@ -1,3 +1,4 @@
+#include "spawn/Paralax.h"
 // Scenes and maps: the map loader, scene changes, the main menu's showcase, hint panels, layers.
 #include "SpawnFixture.h"
 #include "platform/audio/AudioSource.h"
