@@ -24,6 +24,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/time/Time.h"
+#include "weapons/BladeScript.h"
 #include "world/DecalManager.h"
 #include "world/GlobalSetting.h"
 #include "world/Properties.h"
@@ -62,17 +63,11 @@ void stopSubtreeParticles(GameObject& limb) {
 
 HumanController* controllerOf(GameObject* o) { return o ? o->getComponent<HumanController>() : nullptr; }
 
-const TypeInfo* bladeType() {
-  static const TypeInfo* t = TypeRegistry::find("BladeScript");
-  return t;
-}
-
 bool carriesBlade(const Collider* c) {
-  const TypeInfo* t = bladeType();
-  if (!c || !t) return false;
-  if (c->gameObject().getComponent(*t)) return true;
+  if (!c) return false;
+  if (c->gameObject().getComponent<BladeScript>()) return true;
   Rigidbody2D* b = c->attachedRigidbody();
-  return b && b->gameObject().getComponent(*t);
+  return b && b->gameObject().getComponent<BladeScript>();
 }
 
 }  // namespace
