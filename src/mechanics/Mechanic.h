@@ -8,6 +8,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
+namespace eng {
+class Record;
+}
+
 class Mechanic : public eng::Component {
   COMPONENT(Mechanic, eng::Component)
  public:
@@ -33,6 +37,9 @@ class Mechanic : public eng::Component {
   virtual HeldTrigger heldTrigger() const { return HeldTrigger::None; }
   /// Pulls (true) or releases the trigger of every device on obj itself.
   static void pullHeldTrigger(eng::GameObject& obj, bool pulled);
+  /// The record of number parameters a save keeps for this device (the motors' `input`), or null
+  /// for a device that saves only its activation input.
+  virtual eng::Record* savedInput() { return nullptr; }
   /// The first `Mechanic` on `obj` or below it (the object first, then its descendants depth first).
   static Mechanic* findOn(eng::GameObject& obj);
 };

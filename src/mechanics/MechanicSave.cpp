@@ -2,49 +2,16 @@
 
 #include <climits>
 #include <cmath>
-#include <map>
-#include <string>
 
+#include "mechanics/ButtonM.h"
+#include "mechanics/Ranger.h"
 #include "platform/core/Log.h"
 
 using namespace eng;
 
-bool FieldTraits<MechanicData>::read(MechanicData& d, const Json& j, FieldReader&) {
-  if (!j.is_object()) return false;
-  d.activationInput = readFloat(j, "activationInput", 0);
-  d.floatParameters = readFloatArray(j, "floatParameters", mechanics::kMaxSavedParameters);
-  d.boolParameters.clear();
-  if (const Json* b = readArray(j, "boolParameters"))
-    for (const Json& e : *b) {
-      if (d.boolParameters.size() >= mechanics::kMaxSavedParameters) break;
-      if (auto v = asBool(e)) d.boolParameters.push_back(*v);
-    }
-  return true;
-}
-
 namespace mechanics {
 
 namespace {
-
-/// Finds one declared field of a component by name.
-struct FieldFinder : FieldVisitor {
-  explicit FieldFinder(const char* want) : want(want) {}
-  void field(const char* name, void* p, const FieldOps& o) override {
-    if (!ptr && std::string_view(name) == want) {
-      ptr = p;
-      ops = &o;
-    }
-  }
-  std::string_view want;
-  void* ptr = nullptr;
-  const FieldOps* ops = nullptr;
-};
-
-struct QuietReader : FieldReader {
-  void resolveObject(Ref<GameObject>&, const std::string&) override {}
-  void resolveComponent(std::function<void(Component*)>, const std::string&, const std::string&) override {}
-  void problem(const std::string& m) override { Log::warn("Device record: " + m); }
-};
 
 /// Truncation toward zero of a value that may not fit an int (NaN gives 0).
 int truncToInt(float v) {
@@ -54,65 +21,53 @@ int truncToInt(float v) {
   return static_cast<int>(v);
 }
 
+/// Reads the numbers and flags out of a record, in declaration order.
+struct ParameterReader : FieldVisitor {
+  explicit ParameterReader(MechanicData& d) : data(d) {}
+  void field(const char*, void* p, const FieldOps& ops) override {
+    if (&ops == &fieldOps<float>()) data.floatParameters.push_back(*static_cast<float*>(p));
+    else if (&ops == &fieldOps<int>()) data.floatParameters.push_back(float(*static_cast<int*>(p)));
+    else if (&ops == &fieldOps<bool>()) data.boolParameters.push_back(*static_cast<bool*>(p));
+  }
+  MechanicData& data;
+};
+
+/// Writes saved numbers back into a record's number fields, in declaration order.
+struct ParameterWriter : FieldVisitor {
+  explicit ParameterWriter(const std::vector<float>& v) : values(v) {}
+  void field(const char*, void* p, const FieldOps& ops) override {
+    bool isFloat = &ops == &fieldOps<float>(), isInt = &ops == &fieldOps<int>();
+    if (!isFloat && !isInt) return;
+    // A damaged file may hold fewer numbers than the record has: those present are applied.
+    if (next < values.size()) {
+      if (isFloat) *static_cast<float*>(p) = values[next];
+      else *static_cast<int*>(p) = truncToInt(values[next]);
+    }
+    ++next;
+  }
+  const std::vector<float>& values;
+  size_t next = 0;
+};
+
 }  // namespace
 
-const std::vector<const char*>* savedParameterNames(const std::string& className) {
-  static const std::map<std::string, std::vector<const char*>> names = {
-      {"Piston", {"speed"}},
-      {"Propeller", {"force", "speed"}},
-      {"Thruster", {"force"}},
-      {"MotorWheel", {"maxTorque", "torque", "isReversed", "useBrake"}},
-      {"Gyroscope", {"targetRotation"}},
-  };
-  auto it = names.find(className);
-  return it == names.end() ? nullptr : &it->second;
-}
-
-void GetMechanicsData(const Json& record, MechanicData& data) {
-  if (!record.is_object()) return;
-  for (auto& [name, v] : record.items()) {
-    (void)name;
-    if (v.is_number_float()) data.floatParameters.push_back(v.get<float>());
-    else if (v.is_number_integer()) data.floatParameters.push_back(float(v.get<std::int64_t>()));
-    else if (v.is_boolean()) data.boolParameters.push_back(v.get<bool>());
-  }
+void GetMechanicsData(Record& record, MechanicData& data) {
+  ParameterReader r(data);
+  record.visit(r);
 }
 
 MechanicData GetMechanicData(Mechanic& mechanic) {
   MechanicData data;
   data.activationInput = mechanic.activationInput;
-  const std::string& cls = mechanic.type().name;
-  if (savedParameterNames(cls)) {
-    FieldFinder f("input");
-    mechanic.visit(f);
-    if (f.ptr) {
-      FieldWriter w;
-      GetMechanicsData(f.ops->write(f.ptr, w), data);
-    }
-  } else if (cls != "Ranger" && cls != "ButtonM") {
-    Log::info("Invalid type");
-  }
+  if (Record* rec = mechanic.savedInput()) GetMechanicsData(*rec, data);
+  else if (!dynamic_cast<Ranger*>(&mechanic) && !dynamic_cast<ButtonM*>(&mechanic)) Log::info("Invalid type");
   return data;
 }
 
 void SetMechanicData(const MechanicData& data, Mechanic& mechanic) {
-  if (const auto* names = savedParameterNames(mechanic.type().name)) {
-    FieldFinder f("input");
-    mechanic.visit(f);
-    if (f.ptr) {
-      FieldWriter w;
-      Json rec = f.ops->write(f.ptr, w);
-      // A damaged file may hold fewer numbers than the class has: those present are applied.
-      for (size_t i = 0; i < names->size() && i < data.floatParameters.size(); ++i) {
-        auto it = rec.find((*names)[i]);
-        if (it == rec.end()) continue;
-        float v = data.floatParameters[i];
-        if (it->is_number_integer()) *it = truncToInt(v);
-        else if (it->is_number_float()) *it = v;
-      }
-      QuietReader rd;
-      f.ops->read(f.ptr, rec, rd);
-    }
+  if (Record* rec = mechanic.savedInput()) {
+    ParameterWriter w(data.floatParameters);
+    rec->visit(w);
   }
   mechanic.activationInput = data.activationInput;
 }

@@ -4,44 +4,54 @@
 #include <vector>
 
 #include "mechanics/Mechanic.h"
-#include "platform/core/Fields.h"
+#include "platform/core/Record.h"
 
-struct MechanicData {
+namespace eng {
+/// Lists of flags are written as JSON arrays of booleans; an element that is not a flag reads as
+/// false and is reported.
+template <>
+struct FieldTraits<std::vector<bool>> {
+  static Json write(const std::vector<bool>& v, FieldWriter&) {
+    Json a = Json::array();
+    for (bool b : v) a.push_back(b);
+    return a;
+  }
+  static bool read(std::vector<bool>& v, const Json& j, FieldReader& r) {
+    if (!j.is_array()) return false;
+    v.assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      bool b = false;
+      if (FieldTraits<bool>::read(b, j[i], r)) v[i] = b;
+      else r.problem("bad element " + std::to_string(i));
+    }
+    return true;
+  }
+};
+}  // namespace eng
+
+struct MechanicData : eng::Record {
   float activationInput = 0;
   /// The device's number parameters in the order of its `input` record (ints stored as floats).
   std::vector<float> floatParameters;
   /// Filled by no device; kept for the file layout.
   std::vector<bool> boolParameters;
-};
-
-namespace eng {
-template <>
-struct FieldTraits<MechanicData> {
-  static Json write(const MechanicData& d, FieldWriter&) {
-    Json f = Json::array(), b = Json::array();
-    for (float x : d.floatParameters) f.push_back(x);
-    for (bool x : d.boolParameters) b.push_back(x);
-    return Json{{"activationInput", d.activationInput}, {"floatParameters", f}, {"boolParameters", b}};
+  void visit(eng::FieldVisitor& v) override {
+    v("activationInput", activationInput);
+    v("floatParameters", floatParameters);
+    v("boolParameters", boolParameters);
   }
-  static bool read(MechanicData& d, const Json& j, FieldReader&);
 };
-}  // namespace eng
 
 namespace mechanics {
-
-/// Longest parameter list read from a file; a device has at most four.
-inline constexpr size_t kMaxSavedParameters = 16;
 
 /// The save record of one device (logs "Invalid type" for a device without saved parameters
 /// other than the range finder and the push button).
 MechanicData GetMechanicData(Mechanic& mechanic);
-/// Appends the values of a record, given as its JSON object (members in declaration order), to
-/// `data`: floats and ints to floatParameters, bools to boolParameters, the rest skipped.
-void GetMechanicsData(const eng::Json& record, MechanicData& data);
-/// Writes a saved record back into a device: its input record's parameters by class (as many as
-/// the list holds; an int parameter is truncated toward zero), then its activation input.
+/// Appends the values of a record's fields, in declaration order, to `data`: floats and ints to
+/// floatParameters, bools to boolParameters, other fields skipped.
+void GetMechanicsData(eng::Record& record, MechanicData& data);
+/// Writes a saved record back into a device: the number fields of its saved record in order (as
+/// many as the list holds; an int is truncated toward zero), then its activation input.
 void SetMechanicData(const MechanicData& data, Mechanic& mechanic);
-/// The names of a device class's saved parameters in order, or null for a class that saves none.
-const std::vector<const char*>* savedParameterNames(const std::string& className);
 
 }  // namespace mechanics
