@@ -15,8 +15,7 @@ void MotorWheel::visit(FieldVisitor& v) {
 
 void MotorWheel::onFrame() {
   // A wheel whose mount is gone has nothing to drive.
-  FrictionJoint2D* j = frictionJoint.get();
-  if (!j || j->connectedBodyLost()) scene().destroy(&gameObject());
+  if (mechanics::jointLost(frictionJoint)) scene().destroy(&gameObject());
 }
 
 void MotorWheel::onStep() {

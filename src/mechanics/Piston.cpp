@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mechanics/MechanicUtil.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 
@@ -21,8 +22,7 @@ void Piston::visit(FieldVisitor& v) {
 
 void Piston::onFrame() {
   // Without its rod (or its joint) a piston is only a housing.
-  DistanceJoint2D* j = distJoint.get();
-  if (!j || j->connectedBodyLost()) scene().destroy(&gameObject());
+  if (mechanics::jointLost(distJoint)) scene().destroy(&gameObject());
 }
 
 void Piston::onStep() {
