@@ -19,7 +19,10 @@ void Thruster::visit(FieldVisitor& v) {
   v("localProperties", localProperties);
 }
 
-void Thruster::onCreate() { localProperties = gameObject().getComponent<Properties>(); }
+void Thruster::onCreate() {
+  // A thruster mounted on a vehicle part without Properties keeps the one its template names.
+  if (Properties* own = gameObject().getComponent<Properties>()) localProperties = own;
+}
 
 void Thruster::onStep() {
   ParticleSystem* flame = thrustEffect.get();

@@ -574,6 +574,26 @@ sound("machines", "propeller_cut")(lambda: mix(.3, (knock(MATERIALS[4], 8620, 1.
 sound("machines", "thruster_loop", loop=True)(lambda: hum_loop(8630, 45, [1, .3], (80, 6000), 2.5, 7, .08))
 sound("machines", "keypad_key")(lambda: mix(.1, (mech_click(8640, .05, 3000, .005), .6), (beep_tone(.08, 1400), .5, .01)))
 sound("machines", "flatline")(lambda: beep_tone(1.6, 1000))
+
+
+def morse_beeps(pattern, f=700, dit=.08):
+    """A keyed pattern of dits (p) and dahs (l) at one tone, with a dit of silence between."""
+    parts, at = [], 0.0
+    for c in pattern:
+        d = dit if c == "p" else dit * 3
+        parts.append((beep_tone(d, f), 1.0, at))
+        at += d + dit
+    return mix(at + .05, *parts)
+
+
+# Morse key answers: success (three rising notes), failure (a falling buzz), the distress signal
+# sent back, and the second message's two-note chime.
+sound("machines", "morse_ok")(lambda: mix(.6, (beep_tone(.12, 660), 1.0), (beep_tone(.12, 880), 1.0, .15),
+                                          (beep_tone(.22, 1320), 1.0, .3)))
+sound("machines", "morse_wrong")(lambda: mix(.55, (lowpass(sweep(.5, 300, 140, shape="square"), 2500)
+                                                   * env_adsr(.5, .01, .1, .8, .1), .8)))
+sound("machines", "morse_sos")(lambda: morse_beeps("ppplllppp"))
+sound("machines", "morse_update")(lambda: mix(.7, (beep_tone(.25, 988), 1.0), (beep_tone(.4, 1319), 1.0, .25)))
 sound("humans", "wear")(lambda: onepole_sweep(noise(.35, 8700), 6000, 1500) * env_adsr(.35, .05, .1, .6, .15)
                         * (1 + .5 * np.sin(2 * np.pi * 17 * tvec(.35))))
 
