@@ -1,10 +1,13 @@
 // Console commands of the devices: wiring them and switching them by name.
+#include <cstdlib>
 #include <string>
 
 #include "mechanics/Mechanic.h"
+#include "mechanics/MotorWheel.h"
 #include "mechanics/Wiring.h"
 #include "platform/core/Console.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 
 using eng::Console;
 
@@ -53,10 +56,60 @@ std::string activateCmd(const Console::Args& a) {
   return {};
 }
 
+eng::GameObject* object(const Console::Args& a, const char* usage) {
+  eng::Scene* scene = eng::Scene::active();
+  eng::GameObject* o = scene && !a.empty() ? scene->find(a[0]) : nullptr;
+  if (!o) Console::fail(std::string(usage) + (a.empty() ? std::string() : ": no object " + a[0]));
+  return o;
+}
+
+std::string brakeCmd(const Console::Args& a) {
+  eng::GameObject* o = a.size() == 2 && (a[1] == "on" || a[1] == "off") ? object(a, "brake NAME on|off") : nullptr;
+  if (!o) {
+    if (a.size() != 2) Console::fail("brake NAME on|off");
+    return {};
+  }
+  if (!MotorWheel::setBrakes(o->transform().root().gameObject(), a[1] == "on"))
+    Console::fail("brake: " + a[0] + " has no motor wheel");
+  return {};
+}
+
+std::string operateCmd(const Console::Args& a) {
+  eng::GameObject* o = a.size() >= 2 ? object(a, "operate NAME OPERATION") : nullptr;
+  if (!o) {
+    if (a.size() < 2) Console::fail("operate NAME OPERATION");
+    return {};
+  }
+  if (o->sendMessage(a[1]) == 0) Console::fail("operate: " + a[0] + " has no operation " + a[1]);
+  return {};
+}
+
+std::string watchCmd(const Console::Args& a) {
+  eng::GameObject* o = object(a, "watch NAME [SIZE]");
+  eng::Camera* cam = eng::Camera::main();
+  if (!o || !cam) {
+    if (o) Console::fail("watch: there is no main camera");
+    return {};
+  }
+  cam->transform().setPosition(o->transform().position2());
+  if (a.size() > 1) {
+    char* end = nullptr;
+    float size = std::strtof(a[1].c_str(), &end);
+    if (end && *end == 0 && size > 0) cam->orthographicSize = size;
+    else Console::fail("watch: bad size " + a[1]);
+  }
+  return {};
+}
+
 void registerMechanicCommands() {
   Console::add("wire", "FROM TO: an activation wire from one device to another (object names)", wireCmd);
   Console::add("unwire", "FROM TO: removes the wire from one device to another", unwireCmd);
   Console::add("activate", "NAME: sends Active to an object, as a tap on it does", activateCmd);
+  Console::add("brake", "NAME on|off: engages or releases the brakes of every motor wheel of an object's vehicle",
+               brakeCmd);
+  Console::add("operate", "NAME OPERATION: sends an operation by name to an object (keypad keys one..zero, the "
+               "Morse key's OnDown and OnUp)", operateCmd);
+  Console::add("watch", "NAME [SIZE]: centres the main camera on an object (and sets its size)", watchCmd);
 }
 
 [[maybe_unused]] const bool registered = (registerMechanicCommands(), true);

@@ -262,7 +262,9 @@ def truck():
 
 def plane():
     # The propeller at the nose pulls the plane along its axis; the fuselage's lift and the flight
-    # control keep it flying nose first. The landing wheels only brake, while the engine is off.
+    # control keep it flying nose first, and a gyroscope that runs with the engine keeps it level
+    # (the lift does not fall with speed, so without it the plane would loop). The landing wheels
+    # only brake, while the engine is off.
     pic = "plane_body"
     w, h = sprite_size(pic)
     hub = px(pic, 292, 48)
@@ -270,12 +272,13 @@ def plane():
     hull = polygon([px(pic, 6, 32), px(pic, 200, 32), px(pic, 262, 34), px(pic, 290, 44), px(pic, 290, 52),
                     px(pic, 262, 66), px(pic, 120, 70), px(pic, 6, 48)], material="8G_Metal")
     return obj("Plane", [
-        body(8, drag=0.15, angularDrag=1.0), hull, sprite(pic), *kit(True), sound("propeller_loop", loop=True, volume=0.6),
-        comp("Propeller", input={"force": 160, "speed": 0}, audioSource=".:AudioSource", rigbody=".:Rigidbody2D",
+        body(8, drag=0.3, angularDrag=1.0), hull, sprite(pic), *kit(True), sound("propeller_loop", loop=True, volume=0.6),
+        comp("Propeller", input={"force": 36, "speed": 0}, audioSource=".:AudioSource", rigbody=".:Rigidbody2D",
              indicator="Lamp", **refs),
+        comp("Gyroscope", input={"targetRotation": 0}, rigbody=".:Rigidbody2D"),
         comp("FlyControl", forceMultiplier=1.0),
-        comp("Aerodynamic", muliplier=4.2),
-        comp("Vehicle", motors=[".:Propeller", "WheelRear:MotorWheel", "WheelFront:MotorWheel"]),
+        comp("Aerodynamic", muliplier=4.7),
+        comp("Vehicle", motors=[".:Propeller", ".:Gyroscope", "WheelRear:MotorWheel", "WheelFront:MotorWheel"]),
     ], children=[wheel_obj("WheelRear", px(pic, 34, 88), "wheel_small", 0.4, BRAKE_ONLY),
                  wheel_obj("WheelFront", px(pic, 244, 90), "wheel_small", 0.5, BRAKE_ONLY),
                  *children, lamp(position=px(pic, 226, 38))], tag="Mechanic")
