@@ -174,6 +174,17 @@ def morse_lever():
     return img
 
 
+def piston_head():
+    # The plate on top of a piston's rod that what it lifts stands on.
+    w, h = 36, 8
+    img = canvas(w, h)
+    plate = rrect(w, h, 0, 0, 35, 7, 2)
+    metal(img, plate, hexc("#6a7280"), 4060)
+    for x in (4, 31):
+        rivet(img, x, 4)
+    return img
+
+
 def build(reg):
     reg.add("car_open", "machines", car(), size=(360, 110))
     reg.add("truck_body", "machines", truck(), size=(440, 150))
@@ -185,3 +196,4 @@ def build(reg):
     reg.add("gyro_lock", "machines", gyro_lock(), size=(30, 30))
     reg.add("morse_base", "machines", morse_base(), size=(40, 12))
     reg.add("morse_lever", "machines", morse_lever(), size=(36, 10))
+    reg.add("piston_head", "machines", piston_head(), size=(36, 8))

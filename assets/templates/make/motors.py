@@ -49,12 +49,16 @@ def piston():
     bw, bh = sprite_size("piston_base")
     rw, rh = sprite_size("piston_rod")
     top = bh / 2
-    rod = obj("Rod", [body(0.4), box((rw, rh), material=METAL), sprite("piston_rod", order=-1),
-                      comp("SliderJoint2D", connectedBody=".:Rigidbody2D", angle=90, anchor=[0, -rh / 2],
+    hw, hh = sprite_size("piston_head")
+    head = obj("Head", [sprite("piston_head")], position=(0, rh / 2 + hh / 2 - 0.01))
+    rod = obj("Rod", [body(2.0), box((rw, rh), material=METAL), sprite("piston_rod", order=-1),
+                      box((hw, hh), offset=(0, rh / 2 + hh / 2 - 0.01), material=METAL),
+                      comp("SliderJoint2D", connectedBody=".:Rigidbody2D", angle=90, anchor=[0, -rh / 2], useLimits=True,
+                           lowerTranslation=-0.005, upperTranslation=0.245,
                            autoConfigureConnectedAnchor=False, connectedAnchor=[0, top + 0.02])],
-              position=(0, top + 0.02 + rh / 2))
+              position=(0, top + 0.02 + rh / 2), children=[head])
     return obj("Piston", [
-        body(2.5), box((bw, bh - 0.06), offset=(0, -0.03), material=METAL), sprite("piston_base"), *kit(True),
+        body(5.0), box((bw, bh - 0.06), offset=(0, -0.03), material=METAL), sprite("piston_base"), *kit(True),
         comp("DistanceJoint2D", connectedBody="Rod:Rigidbody2D", anchor=[0, top], connectedAnchor=[0, -rh / 2],
              autoConfigureConnectedAnchor=False, autoConfigureDistance=False, distance=0.02),
         sound("piston_loop", loop=True, volume=0.6),
@@ -180,7 +184,7 @@ def keypad():
               (3, 1): 0}
     for (row, col), d in digits.items():
         x, y = px("keypad", 8.5 + col * 11, 18.5 + row * 10)
-        keys.append(obj(f"Key{d}", [body(0.02), box((kw, kh), shrink=False), comp("FixedJoint2D", connectedBody=".:Rigidbody2D"),
+        keys.append(obj(f"Key{d}", [body(0.02), box((kw, kh), material=METAL, shrink=False), comp("FixedJoint2D", connectedBody=".:Rigidbody2D"),
                                     comp("NumpadKey", digit=d)], position=(x, y)))
     return obj("Keypad", [
         body(1.0), box((w, h), material=METAL), sprite("keypad"), *kit(True),
@@ -189,8 +193,9 @@ def keypad():
 
 
 def morse_key():
-    # The lever turns about the pivot block at the left of the base; two springs hold its knob up
-    # off the contact, and pushed within 0.02 of it the key is down (like a push button's cap).
+    # The lever turns about the pivot block at the left of the base; a spring holds it up against
+    # its hinge's stop, its knob 0.03 above the contact, and pushed within 0.02 of the contact the
+    # key is down (like a push button's cap). A finger or anything of more than about 0.7 kg presses it.
     bw, bh = sprite_size("morse_base")
     lw, lh = sprite_size("morse_lever")
     contact = px("morse_base", 31.5, 2)
@@ -200,12 +205,12 @@ def morse_key():
     lever = obj("Lever", [
         body(0.1), box((lw * 0.9, 0.05), material=METAL), sprite("morse_lever", order=1),
         comp("HingeJoint2D", connectedBody=".:Rigidbody2D", anchor=[-lw / 2 + 0.01, -0.02], useLimits=True,
-             lowerAngle=-12, upperAngle=6),
+             lowerAngle=-10, upperAngle=0),
         comp("DistanceJoint2D", connectedBody=".:Rigidbody2D", anchor=list(knob_local), connectedAnchor=list(contact),
              autoConfigureConnectedAnchor=False, autoConfigureDistance=False, distance=0.0348, maxDistanceOnly=True),
         comp("SpringJoint2D", connectedBody=".:Rigidbody2D", anchor=list(knob_local),
-             connectedAnchor=[contact[0], contact[1] + 0.03], autoConfigureConnectedAnchor=False,
-             autoConfigureDistance=False, distance=0.0, frequency=4.0, dampingRatio=0.7),
+             connectedAnchor=[contact[0], contact[1] + 0.08], autoConfigureConnectedAnchor=False,
+             autoConfigureDistance=False, distance=0.0, frequency=6.0, dampingRatio=0.7),
     ], position=lever_pos)
     return obj("MorseKey", [
         body(1.5), box((bw, bh - 0.05), offset=(0, -0.025), material=WOOD), sprite("morse_base"), *kit(True),
