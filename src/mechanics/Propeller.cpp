@@ -102,8 +102,11 @@ bool Propeller::inBlades(const Collider& other) const {
 }
 
 bool Propeller::isOwnPart(const Collider& other) const {
-  // The vehicle it drives (the same root) is never cut.
-  return &other.gameObject().transform().root() == &transform().root();
+  // Its own body and the vehicle it drives (a root with a body; group holders have none) are
+  // never cut.
+  if (other.attachedRigidbody() && other.attachedRigidbody() == rigbody.get()) return true;
+  Transform& root = transform().root();
+  return &other.gameObject().transform().root() == &root && root.gameObject().getComponent<Rigidbody2D>();
 }
 
 ParticleSystem* Propeller::sideEmitter(Vec2 worldPoint) const {
