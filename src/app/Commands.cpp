@@ -11,6 +11,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
+#include "world/Properties.h"
 
 namespace app {
 namespace {
@@ -170,7 +171,11 @@ void registerCoreCommands(App& app) {
       return std::string();
     }
     // A template name places a plain copy; a catalogue button's name goes through the spawn menu.
-    if (eng::Templates::find(a[0])) eng::Templates::spawn(app.scene(), a[0], {x, y}, r);
+    if (eng::Templates::find(a[0])) {
+      // Colliders are sized the way the spawner sizes a placed item, before anything weighs them.
+      if (eng::GameObject* o = eng::Templates::spawn(app.scene(), a[0], {x, y}, r))
+        for (Properties* p : o->getComponentsInChildren<Properties>(true)) p->ResizeColliders();
+    }
     else if (Console::has("spawnitem")) Console::run("spawnitem \"" + a[0] + "\" " + a[1] + " " + a[2]);
     else Console::fail("spawn: no template named " + a[0]);
     return std::string();

@@ -412,7 +412,9 @@ TEST_F(MachineTemplatesTest, LeverRestsOffAndIsOnWhenItsHandleIsPushedOver) {
   EXPECT_EQ(lever->activationInput, 0);
   // Thrown over to the other side, the handle falls against its other limit and stays on.
   Rigidbody2D* handle = lever->joint->connectedBody();
-  handle->setRotation(l->transform().rotation() - 30);
+  // From the base body's own angle: the transform's reads 359.99 for a base tipped a hair the other
+  // way, and a handle set from it would be a whole turn past its limit.
+  handle->setRotation(l->getComponent<Rigidbody2D>()->rotation() - 30);
   steps(50);
   EXPECT_EQ(lever->activationInput, 1) << handle->gameObject().transform().localRotation();
 }

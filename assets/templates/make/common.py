@@ -9,8 +9,10 @@ TEMPLATES = os.path.join(ASSETS, "templates")
 SPRITES = json.load(open(os.path.join(ASSETS, "pictures", "sprites.json")))
 
 PPU = 100.0
-# Box and polygon colliders are drawn smaller than their picture by this much per axis, so the
-# collision skin leaves no visible gap between touching objects.
+# The game keeps box and polygon colliders of objects with Properties smaller than their full
+# size by this much per axis, so the collision skin leaves no visible gap between touching
+# objects. It shrinks them itself once when they are placed: templates draw those colliders at the
+# full size of the picture. Circles and capsules are never resized, so they are drawn shrunk.
 MARGIN = 0.0191855
 
 # Render enums are written as numbers.
@@ -74,7 +76,7 @@ def body(mass=None, kind="Dynamic", **extra):
     return comp("Rigidbody2D", bodyType=kind, mass=mass, **extra)
 
 
-def box(size, offset=None, material=None, trigger=None, shrink=True):
+def box(size, offset=None, material=None, trigger=None, shrink=False):
     w, h = size
     if shrink:
         w, h = max(w - MARGIN, 0.003), max(h - MARGIN, 0.003)
@@ -92,7 +94,7 @@ def capsule(size, offset=None, material=None, trigger=None):
                 isTrigger=trigger)
 
 
-def polygon(points, material=None, trigger=None, shrink=True):
+def polygon(points, material=None, trigger=None, shrink=False):
     pts = []
     for x, y in points:
         if shrink:

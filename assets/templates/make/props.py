@@ -33,8 +33,9 @@ def density(material):
 def area(c):
     t = c["type"]
     if t == "BoxCollider2D":
+        # Drawn at full size: the game shrinks it by the margin and weighs it with the margin added back.
         w, h = c["size"]
-        return (w + MARGIN) * (h + MARGIN)
+        return w * h
     if t == "CircleCollider2D":
         return math.pi * c["radius"] ** 2
     if t == "CapsuleCollider2D":
