@@ -2,6 +2,7 @@
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
+#include "constraints/ConstraintRig.h"
 #include "input/InputRig.h"
 #include "world/UndoBehaviour.h"
 #include "spawn/SpawnRig.h"
@@ -49,6 +50,7 @@ void buildSandbox(eng::Scene& scene) {
     GlobalSetting::undoBehaviour = u->addComponent<UndoBehaviour>();
   }
   buildInputRig(scene, *cam);
+  buildConstraintRig(scene, *cam);  // after the touch controller, which it joins
   buildSpawnRig(scene, *cam->children()[0]);  // the menu, tab bar, hints and the map loader
 }
 

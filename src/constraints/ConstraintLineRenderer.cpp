@@ -1,5 +1,7 @@
 #include "constraints/ConstraintLineRenderer.h"
 
+#include "platform/time/Time.h"
+
 using namespace eng;
 
 void ConstraintLineRenderer::visit(FieldVisitor& v) {
@@ -20,6 +22,12 @@ bool endOf(const Ref<GameObject>& parent, Vec3 local, Vec3& out) {
   out = Vec3{w.x, w.y, 0};
   return true;
 }
+Vec3 markerAt(const Ref<GameObject>& m) {
+  GameObject* o = m.get();
+  if (!o) return {};
+  Vec3 p = o->transform().position();
+  return Vec3{p.x, p.y, 0};
+}
 }  // namespace
 
 bool ConstraintLineRenderer::end1(Vec3& out) const { return endOf(parent1, localPos1, out); }
@@ -31,6 +39,27 @@ void ConstraintLineRenderer::placeEnds() {
     if (end1(p)) m->transform().setPosition(p);
   if (GameObject* m = Point3.get())
     if (end3(p)) m->transform().setPosition(p);
+}
+
+Vec3 ConstraintLineRenderer::marker1() const { return markerAt(Point1); }
+Vec3 ConstraintLineRenderer::marker3() const { return markerAt(Point3); }
+float ConstraintLineRenderer::endDistance() const { return (marker3() - marker1()).length(); }
+
+bool ConstraintLineRenderer::endsMovedWhilePaused(const Vec3& lastPos1, const Vec3& lastPos3) const {
+  if (Time::timeScale() != 0 || lastPos1 == Vec3{}) return false;
+  GameObject* a = parent1.get();
+  GameObject* b = parent3.get();
+  if (a && a->transform().position() != lastPos1) return true;
+  return b && b->transform().position() != lastPos3;
+}
+
+void ConstraintLineRenderer::recordEnds(Vec3& lastPos1, Vec3& lastPos3) const {
+  if (Time::timeScale() != 0) {
+    lastPos1 = lastPos3 = Vec3{};
+    return;
+  }
+  if (GameObject* a = parent1.get()) lastPos1 = a->transform().position();
+  if (GameObject* b = parent3.get()) lastPos3 = b->transform().position();
 }
 
 REGISTER_COMPONENT(ConstraintLineRenderer)

@@ -1,7 +1,8 @@
 #pragma once
 /// ConstraintLineRenderer: the base of every link's drawing. The link's two ends are points fixed
 /// in the frames of its two end objects; the end markers follow them so the line can be drawn
-/// between the markers.
+/// between the markers. The helpers below are the rest-length rule the link renderers share:
+/// while time is stopped, moving an end object re-measures the length.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
@@ -23,4 +24,15 @@ class ConstraintLineRenderer : public eng::Component {
   bool end3(eng::Vec3& out) const;
   /// Moves each marker to its end, when both the marker and the end object exist.
   void placeEnds();
+  /// World positions of the two markers (zero for a missing one).
+  eng::Vec3 marker1() const;
+  eng::Vec3 marker3() const;
+  /// Distance between the two markers.
+  float endDistance() const;
+
+ protected:
+  /// True while time is stopped and an end object moved since recordEnds() noted it.
+  bool endsMovedWhilePaused(const eng::Vec3& lastPos1, const eng::Vec3& lastPos3) const;
+  /// Notes the end objects' positions while time is stopped; clears them while it runs.
+  void recordEnds(eng::Vec3& lastPos1, eng::Vec3& lastPos3) const;
 };

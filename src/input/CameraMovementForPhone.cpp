@@ -130,7 +130,7 @@ bool CameraMovementForPhone::timeRuns() const { return Time::timeScale() != 0; }
 
 bool CameraMovementForPhone::toolAllowsDrag() const {
   const ConstraintController* tool = constraintController.get();
-  return !tool || tool->selectedID == 0 || tool->selectedID == 12;
+  return !tool || tool->allowsDrag();
 }
 
 // ---------------------------------------------------------------- start and frame

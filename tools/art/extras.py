@@ -875,7 +875,40 @@ def link_icons():
     off = canvas(S, S)
     _ui.P(off, _ui.x_mask(20, 10), hexc("#9aa2ae"))
     out["icon_link_off"] = off
+    out["icon_link_delete"] = _one_block_icon(_draw_delete)
+    out["icon_link_activate"] = _one_block_icon(_draw_activate)
+    out["icon_link_levitate"] = _one_block_icon(_draw_levitate)
     return out
+
+
+def _one_block_icon(draw_over):
+    """The kinds that act on one object: a block with the action drawn over it."""
+    img = canvas(S, S)
+    m = rrect(S, S, 16, 14, 48, 46, 3)
+    paint(img, m, tex_wood(S, S, hexc("#c08a50"), 3301))
+    finish(img, m, outline=2, hi=1, lo=2)
+    draw_over(img)
+    return img
+
+
+def _draw_delete(img):
+    _ui.P(img, _ui.x_mask(18, 9), hexc("#e04838"), hi=1, lo=1)
+
+
+def _draw_activate(img):
+    bolt = poly(S, S, [(36, 4), (20, 34), (31, 34), (26, 60), (46, 26), (34, 26), (42, 4)])
+    fill(img, bolt, hexc("#ffd040"))
+    finish(img, bolt, outline=2, hi=1, lo=1)
+
+
+def _draw_levitate(img):
+    yy, xx = np.mgrid[0:S, 0:S].astype(np.float32)
+    d = np.hypot(xx - 31.5, yy - 30)
+    ring = (d <= 29) & (d >= 24) & ~((xx > 31.5) & (yy < 30) & (np.abs((xx - 31.5) - (30 - yy)) < 6))
+    head = poly(S, S, [(33, 0), (47, 6), (37, 14)])
+    m = ring | head
+    fill(img, m, (120, 230, 255))
+    finish(img, m, outline=1, hi=0, lo=1, lo_f=0.85)
 
 
 def tab_clothes():

@@ -1,0 +1,152 @@
+#include "constraints/ConstraintRemover.h"
+
+#include "constraints/FixedRopeRender.h"
+#include "constraints/FixedSpringRender.h"
+#include "constraints/RopeRender.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "world/GlobalSetting.h"
+#include "world/Properties.h"
+
+using namespace eng;
+
+void ConstraintRemover::visit(FieldVisitor& v) {
+  Super::visit(v);
+  v("index", index);
+  v("connectedBody", connectedBody);
+  v("distanceJoint2D", distanceJoint2D);
+  v("springJoint2D", springJoint2D);
+  v("hingeJoint2D", hingeJoint2D);
+  v("fixedJoint2D", fixedJoint2D);
+  v("joint2D", joint2D);
+  v("constraintLocalPos", constraintLocalPos);
+  v("dist", dist);
+}
+
+namespace {
+/// The object of the body a joint is connected to: the far body, or the default constraint body
+/// for a joint held to the world.
+GameObject* farObjectOf(const Joint& j) {
+  if (Rigidbody2D* rb = j.connectedBody()) return &rb->gameObject();
+  if (j.connectedBodyLost()) return nullptr;
+  return GlobalSetting::defaultConstraintBody.get();
+}
+}  // namespace
+
+Vec2 ConstraintRemover::reanchor(Joint& j) {
+  Vec2 world = j.gameObject().transform().transformPoint(constraintLocalPos.xy());
+  Vec2 local = world;
+  if (GameObject* far = farObjectOf(j)) local = far->transform().inverseTransformPoint(world);
+  j.setConnectedAnchor(local);
+  return local;
+}
+
+void ConstraintRemover::onStart() {
+  rope_ = gameObject().getComponent<RopeRender>();
+  straight_ = gameObject().getComponent<FixedRopeRender>();
+  spring_ = gameObject().getComponent<FixedSpringRender>();
+  if (constraintLocalPos != Vec3{}) {
+    // A weld, or a link cloned together with its first object: the far anchor is put back where
+    // it was relative to the first object.
+    if (DistanceJoint2D* j = distanceJoint2D.get()) {
+      Vec2 a = reanchor(*j);
+      if (RopeRender* r = rope_.get()) {
+        r->localPos3 = Vec3{a, 0};
+        r->startDist = dist;
+      } else if (FixedRopeRender* s = straight_.get()) {
+        s->localPos3 = Vec3{a, 0};
+      }
+    }
+    if (FixedJoint2D* j = fixedJoint2D.get()) {
+      GameObject* world = GlobalSetting::defaultConstraintBody.get();
+      if (FixedRopeRender* s = straight_.get(); s && world && farObjectOf(*j) == world) {
+        Vec2 w = j->gameObject().transform().transformPoint(constraintLocalPos.xy());
+        s->localPos3 = Vec3{world->transform().inverseTransformPoint(w), 0};
+      }
+      j->setEnableCollision(false);
+    }
+    if (SpringJoint2D* j = springJoint2D.get()) {
+      Vec2 a = reanchor(*j);
+      if (FixedSpringRender* s = spring_.get()) {
+        s->localPos3 = Vec3{a, 0};
+        s->startDist = dist;
+      }
+      j->setEnableCollision(false);
+    }
+  }
+  Joint* joints[] = {distanceJoint2D.get(), fixedJoint2D.get(), springJoint2D.get(), hingeJoint2D.get()};
+  for (Joint* j : joints) {
+    if (!j) continue;
+    joint2D = j;
+    connectedBody = farObjectOf(*j);
+    if (j != hingeJoint2D.get()) j->setEnableCollision(false);
+  }
+}
+
+bool ConstraintRemover::restLength(float& out) const {
+  if (RopeRender* r = rope_.get()) out = r->startDist;
+  else if (FixedRopeRender* s = straight_.get()) out = s->startDist;
+  else if (FixedSpringRender* s = spring_.get()) out = s->startDist;
+  else return false;
+  return true;
+}
+
+void ConstraintRemover::follow(Joint& j, float currentDistance, bool spring) {
+  Vec2 farWorld = j.worldConnectedAnchor();
+  constraintLocalPos = Vec3{j.gameObject().transform().inverseTransformPoint(farWorld), 0};
+  dist = currentDistance;
+  if (!j.enableCollision()) j.setEnableCollision(true);
+  float rest;
+  // Springs take their own renderer's length; ropes and rods the rope's or the straight line's.
+  bool has = spring ? (spring_.get() ? (rest = spring_->startDist, true) : false) : restLength(rest);
+  if (!has) return;
+  if (spring) static_cast<SpringJoint2D&>(j).setDistance(rest);
+  else static_cast<DistanceJoint2D&>(j).setDistance(rest);
+}
+
+void ConstraintRemover::onFrame() {
+  // A far body that was set and has gone (or a joint connected to nothing any more) ends the link.
+  bool farLost = (!connectedBody.isUnset() && !connectedBody.get());
+  switch (index) {
+    case 0: {
+      DistanceJoint2D* j = distanceJoint2D.get();
+      if (!j || farLost || j->connectedBodyLost()) break;
+      follow(*j, j->distance(), false);
+      return;
+    }
+    case 1: {
+      FixedJoint2D* j = fixedJoint2D.get();
+      if (!j || farLost || j->connectedBodyLost()) break;
+      return;
+    }
+    case 2: {
+      SpringJoint2D* j = springJoint2D.get();
+      if (!j || farLost || j->connectedBodyLost()) break;
+      follow(*j, j->distance(), true);
+      return;
+    }
+    case 3: {
+      HingeJoint2D* j = hingeJoint2D.get();
+      if (!j || farLost || j->connectedBodyLost()) break;
+      return;
+    }
+    default:
+      return;
+  }
+  scene().destroy(&gameObject());
+}
+
+void ConstraintRemover::onDestroy() {
+  if (GameObject* first = gameObject().parent())
+    if (Properties* props = first->getComponent<Properties>()) {
+      Joint* j = joint2D.get();
+      if (!first->isDestroying())
+        Log::info("Link removed: " + std::string(j ? j->type().name : "joint gone") + " on " + first->name);
+      props->RemoveConstraint(j);
+    }
+  Joint* joints[] = {distanceJoint2D.get(), fixedJoint2D.get(), springJoint2D.get(), hingeJoint2D.get()};
+  for (Joint* j : joints)
+    if (j) scene().destroy(j);
+}
+
+REGISTER_COMPONENT(ConstraintRemover)
