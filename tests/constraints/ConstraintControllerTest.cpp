@@ -152,8 +152,8 @@ TEST_F(ConstraintToolTest, APinFastensToTheFirstObjectTheQueryReportsUnderTheRel
   GameObject* pin = tool->lastLink();
   ASSERT_TRUE(pin);
   EXPECT_EQ(pin->parent(), first);
-  EXPECT_NEAR(pin->transform().position().x, 1.1f, 1e-4);
-  EXPECT_EQ(pin->transform().position().z, -3);
+  EXPECT_NEAR(pin->transform().position().x, 1.1f, 0.05f);  // the overlapping pair pushes apart
+  EXPECT_NEAR(pin->transform().position().z, -3, 1e-4);
 }
 
 TEST_F(ConstraintToolTest, APinIntoEmptySpaceHoldsTheObjectWhereTheFingerIsWhereverTheCameraIs) {

@@ -86,7 +86,8 @@ class ConstraintFixture : public ::testing::Test {
     g->addComponent<Properties>()->gravity = gravity;
     return g;
   }
-  /// Chooses the kind and draws with one finger from `from` to `to` (down, move, lift: 3 frames).
+  /// Chooses the kind and draws with one finger from `from` to `to` (down, move, lift), then
+  /// runs one more frame, in which the new link starts.
   void draw(int kind, Vec2 from, Vec2 to) {
     tool->Select(kind);
     down(from);
@@ -94,6 +95,7 @@ class ConstraintFixture : public ::testing::Test {
     move(to);
     frame();
     up(to);
+    frame();
     frame();
   }
   Properties& props(GameObject* g) { return *g->getComponent<Properties>(); }
