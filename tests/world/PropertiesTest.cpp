@@ -75,6 +75,7 @@ TEST_F(PropertiesTest, LevitationHoldsOnlyWhileTheHandleTargetsTheObject) {
   Item a = item("A", {0, 5});
   GameObject* tool = scene.create("ConstraintButton");
   auto* cc = tool->addComponent<ConstraintController>();
+  cc->selectedID = 12;  // the handle lives while levitation is the chosen kind
   GameObject* ball = scene.create("Ball");
   ball->addComponent<RotateObject>()->trg = a.obj;
   cc->thisBall = ball;
