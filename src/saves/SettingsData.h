@@ -21,6 +21,8 @@ class SettingsData : public eng::Component {
   bool weaponTutorial = false, rotationTutorial = false, contextTutorial = false, selectTutorial = false;
   /// Most decals the world keeps at once (not stored in the file).
   float DecalsLimit = 400;
+  /// Explosions set off the explosives they reach.
+  bool ExplosionChainReaction = true;
 
   void visit(eng::FieldVisitor& v) override {
     Super::visit(v);
@@ -34,6 +36,7 @@ class SettingsData : public eng::Component {
     v("contextTutorial", contextTutorial);
     v("selectTutorial", selectTutorial);
     v("DecalsLimit", DecalsLimit);
+    v("ExplosionChainReaction", ExplosionChainReaction);
   }
   static void describe(eng::TypeInfo& t) { t.message("SaveVolume", &SettingsData::SaveVolume); }
 

@@ -7,7 +7,6 @@
 REGISTER_COMPONENT(PistolShootingAnimation)
 REGISTER_COMPONENT(SendShellThrow)
 REGISTER_COMPONENT(RailgunElectricEffect)
-REGISTER_COMPONENT(RocketLauncher)
 
 using namespace eng;
 
@@ -68,19 +67,4 @@ void RailgunElectricEffect::Discharge() {
   if (!g || !fx) return;
   GameObject* at = g->muzzleFlashTransform ? g->muzzleFlashTransform.get() : &g->gameObject();
   scene().instantiate(*fx, at->transform().position(), at->transform().rotation(), at);
-}
-
-void RocketLauncher::visit(FieldVisitor& v) {
-  Super::visit(v);
-  v("partSystem", partSystem);
-}
-
-void RocketLauncher::onStart() {
-  auto* t = gameObject().getComponent<ItemThrower>();
-  if (!t) return;
-  Ref<RocketLauncher> self(this);
-  t->onShoot.subscribe([self] {
-    if (RocketLauncher* r = self.get())
-      if (ParticleSystem* p = r->partSystem.get()) p->play();
-  });
 }

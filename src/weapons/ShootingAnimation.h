@@ -2,7 +2,7 @@
 /// The weapons' shooting animation protocol, called by name from the clips' events:
 /// PistolShootingAnimation locks the weapon's "Active" while its clip plays and passes the shot
 /// on as "Shot"; SendShellThrow ejects the shell at the right moment of the clip.
-/// RailgunElectricEffect and RocketLauncher are shot listeners of a gun and a thrower.
+/// RailgunElectricEffect is a shot listener of a gun.
 #include "platform/anim/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -43,12 +43,4 @@ class RailgunElectricEffect : public eng::Component {
   void onStart();
   /// Clones the discharge under the gun's muzzle.
   void Discharge();
-};
-
-class RocketLauncher : public eng::Component {
-  COMPONENT(RocketLauncher, eng::Component)
- public:
-  eng::Ref<eng::ParticleSystem> partSystem;
-  void visit(eng::FieldVisitor& v) override;
-  void onStart();
 };

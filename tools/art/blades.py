@@ -1,8 +1,9 @@
-"""Pictures of the melee weapons the starter set lacked: sword, spear, axe, and the Melee tab
-icon. Same rules as everywhere: outline, light upper left; blades point along +x."""
-from pixlib import canvas, rect, rrect, poly, line, fill, paint, finish, tex_wood, hexc
-from extras import metal, STEEL
-from weapons import part, DARK
+"""Pictures the starter set lacked for the melee weapons and explosives: sword, spear, axe, the
+Melee tab icon, the rocket launcher and the armed grenade. Same rules as everywhere: outline, light
+upper left; blades and barrels point along +x."""
+from pixlib import canvas, rect, rrect, poly, line, fill, paint, finish, tex_wood, tex_metal, hexc
+from extras import metal, STEEL, grenade
+from weapons import part, guard, DARK, POLYMER, OLIVE
 from ui import P, S
 
 GOLD = hexc("#c8a040")
@@ -62,7 +63,37 @@ def tab_melee():
     return img
 
 
+def rocketlauncher():
+    w, h = 110, 30
+    img = canvas(w, h)
+    tube = rect(w, h, 6, 6, 104, 17)
+    paint(img, tube, tex_metal(w, h, OLIVE, 3131, band=0.3, brushed=False))
+    finish(img, tube, outline=1, hi=1, lo=2)
+    part(img, rect(w, h, 0, 4, 8, 19), DARK, hi=0, lo=0)            # rear flare
+    part(img, rect(w, h, 100, 4, 109, 19), DARK, hi=0, lo=0)        # muzzle ring
+    fill(img, rect(w, h, 108, 8, 109, 15), (14, 14, 16))
+    part(img, poly(w, h, [(44, 17), (52, 17), (50, 29), (43, 29)]), POLYMER)   # grip
+    part(img, guard(w, h, 51, 17, 60, 24), DARK, hi=0, lo=0)
+    part(img, rect(w, h, 64, 17, 70, 27), POLYMER)                  # fore grip
+    part(img, rect(w, h, 56, 1, 76, 6), DARK, hi=0, lo=0)           # sight
+    fill(img, rect(w, h, 73, 2, 74, 3), (220, 60, 40))
+    for x in range(20, 32, 4):                                      # warning band
+        fill(img, poly(w, h, [(x, 7), (x + 2, 7), (x + 4, 16), (x + 2, 16)]), (230, 190, 40))
+    return img
+
+
+def grenade_armed():
+    """The grenade without its pin and lever: the fuse is burning."""
+    img = grenade()
+    h, w = img.shape[:2]
+    img[0:5, :, 3] = 0                                              # lever and ring gone
+    fill(img, rect(w, h, 7, 3, 8, 4), (255, 150, 40))               # glowing fuse head
+    return img
+
+
 def build(reg):
+    reg.add("rocketlauncher", "weapons", rocketlauncher())
+    reg.add("grenade_armed", "explosives", grenade_armed())
     for name, fn in (("sword", sword), ("spear", spear), ("axe", axe)):
         reg.add(name, "weapons", fn())
     reg.add("tab_melee", "ui", tab_melee(), size=(S, S))

@@ -153,13 +153,129 @@ def blades():
     return out
 
 
+# ---- explosives ----
+
+def explosion_effects():
+    fireball = one_shot(0.3, bursts=burst(30), startLifetime=[0.25, 0.6], startSpeed=[1.5, 6.0],
+                        startSize=[0.45, 0.45], startSizeScale=[0.6, 1.5], startRotation=[0, 360],
+                        shape="Circle", shapeRadius=0.2, sprite="fireball", additive=True,
+                        colorOverLifetime=True, lifeColorStart=[1, 1, 0.85, 1], lifeColorEnd=[1, 0.3, 0.05, 0],
+                        endSizeScale=1.6)
+    smoke = one_shot(0.4, bursts=burst(18), startLifetime=[0.8, 1.6], startSpeed=[0.5, 2.5],
+                     startSize=[0.6, 0.6], startSizeScale=[0.7, 1.4], startRotation=[0, 360], gravityModifier=-0.08,
+                     shape="Circle", shapeRadius=0.3, sprite="smoke", startColor=[0.25, 0.24, 0.23, 0.8],
+                     **fade(None), endSizeScale=2.2, stopAction="None")
+    sparks = one_shot(0.2, bursts=burst(40), startLifetime=[0.3, 0.8], startSpeed=[4.0, 11.0],
+                      startSize=[0.05, 0.05], gravityModifier=0.5, shape="Circle", shapeRadius=0.1, sprite="spark",
+                      additive=True, startColor=[1, 0.8, 0.4, 1], **fade(None), stopAction="None")
+    air = effect("Explosion", fireball, [obj("Smoke", [smoke]), obj("Sparks", [sparks])])
+    bubbles = one_shot(0.5, bursts=burst(40), startLifetime=[0.8, 1.8], startSpeed=[0.5, 3.0],
+                       startSize=[0.12, 0.12], startSizeScale=[0.5, 1.8], gravityModifier=-0.4, shape="Circle",
+                       shapeRadius=0.3, sprite="bubble", startColor=[1, 1, 1, 0.85], **fade(None))
+    murk = one_shot(0.4, bursts=burst(10), startLifetime=[0.6, 1.2], startSpeed=[0.3, 1.2],
+                    startSize=[0.8, 0.8], startSizeScale=[0.7, 1.3], shape="Circle", shapeRadius=0.3,
+                    sprite="smoke", startColor=[0.75, 0.85, 0.95, 0.5], **fade(None), endSizeScale=1.8,
+                    stopAction="None")
+    water = effect("ExplosionUnderWater", bubbles, [obj("Murk", [murk])])
+    sound = obj("ExplosionSound", [comp("AudioSource", volume=1.0, spatialBlend=0.4, minDistance=25.0,
+                                        maxDistance=600.0)])
+    # The ring's force area sits on a trigger circle of radius 1 that the ring's scale grows.
+    ring = obj("ShockRing", [sprite("explosion_ring", "Effects", 4, color=[1, 1, 1, 0.5]),
+                             circle(0.5, trigger=True), comp("PointEffector2D", forceMagnitude=200.0),
+                             comp("ExplosionWave", spriteRenderer=".:SpriteRenderer", effector=".:PointEffector2D")],
+               layer=2)
+    return [air, water, sound, ring]
+
+
+def fuse(clip="fuse_loop"):
+    return source("Fuse", clip, loop=True, volume=0.6)
+
+
+# name, picture, collider material, Detonator fields, extra components, extra children
+def explosive(name, pic, material, fields, extra=(), kids=(), takeable=True, shape="hull", tag=None):
+    base = dict(explosionRadius=5.0, explosionPower=1.0, explosionDamage=150.0, delay=3.0,
+                temperatureAddition=250.0, flash=True, detonateSound="Fuse:AudioSource", explosionSound="explosion1",
+                explosionSoundEmitter="$ExplosionSound", explosionEffect="$Explosion",
+                explosionEffectUnderWater="$ExplosionUnderWater", spawnOnExplosion=["$ShockRing"], raysCount=360)
+    base.update(fields)
+    cols = [polygon(alpha_hull(pic), material)] if shape == "hull" else [box((SPRITES[pic]["w"] / PPU,
+                                                                           SPRITES[pic]["h"] / PPU), None, material)]
+    return item(name, pic, cols, props={"canBeActivated": True, "canBeTaken": takeable}, tag=tag,
+                extra=[comp("Detonator", **base), *extra], children=[fuse(), *kids])
+
+
+def explosives():
+    indicator = obj("Indicator", [sprite("spark", "Effects", 3, color=[1, 0.6, 0.2, 1])], position=(0.0, 0.11, 0),
+                    scale=(0.6, 0.6, 1), active=False)
+    grenade = explosive("Grenade", "grenade", "8G_Metal", dict(explosionRadius=5.0, explosionDamage=150.0,
+                                                                anim=".:GranadeActivation"),
+                        [comp("GranadeActivation", mainGranade="grenade_armed", indicator="Indicator")], [indicator])
+    bomb = explosive("Bomb", "nuke", "8G_Metal", dict(explosionRadius=9.0, explosionPower=2.0, explosionDamage=300.0,
+                                                     temperatureAddition=400.0, explosionSound="explosion2"))
+    mw, mh = SPRITES["mine"]["w"] / PPU, SPRITES["mine"]["h"] / PPU
+    plate = obj("Plate", [box((mw * 0.7, 0.06), trigger=True, shrink=False)], position=(0, mh / 2 + 0.03, 0))
+    mine = explosive("LandMine", "mine", "8G_Metal", dict(delay=0.15, explosionRadius=4.0, explosionDamage=200.0),
+                     [comp("LandMineDetonate")], [plate])
+    sticky = explosive("StickyCharge", "sticky_bomb", "8G_Metal", dict(explosionRadius=4.0, explosionDamage=180.0),
+                       [comp("Sticky")])
+    barrel = explosive("ExplosiveBarrel", "explosive_barrel", "8G_Metal",
+                       dict(delay=3.0, explosionRadius=7.0, explosionPower=1.5, explosionDamage=220.0,
+                            temperatureAddition=500.0, explosionSound="explosion2"),
+                       [comp("DetonateOnImpact", detonator=".:Detonator", detonateForce=14.0)], takeable=False,
+                       shape="box")
+    rw, rh = SPRITES["rocket"]["w"] / PPU, SPRITES["rocket"]["h"] / PPU
+    rocket = obj("Rocket", [
+        comp("Rigidbody2D", bodyType="Dynamic", mass=0.6, gravityScale=0.0, collisionDetection="Continuous"),
+        box((rw, rh), None, "8G_Metal"), sprite("rocket"),
+        comp("Properties", objectId=-1),
+        comp("Splash"),
+        comp("Rocket", wings="Wings", rigbody=".:Rigidbody2D"),
+        comp("Detonator", explosionRadius=4.0, explosionPower=1.0, explosionDamage=160.0, delay=3.0,
+             temperatureAddition=250.0, flash=True, explosionSound="explosion1", explosionSoundEmitter="$ExplosionSound",
+             explosionEffect="$Explosion", explosionEffectUnderWater="$ExplosionUnderWater",
+             spawnOnExplosion=["$ShockRing"], raysCount=360),
+        comp("DetonateOnImpact", detonator=".:Detonator", detonateForce=3.0),
+    ], [obj("Wings", position=(-rw / 2 + 0.04, 0, 0))], tag="Bullet")
+    return [grenade, bomb, mine, sticky, barrel, rocket, rocket_launcher()]
+
+
+def rocket_launcher():
+    pic = "rocketlauncher"
+    mx, my = px(pic, 109, 11)
+    gx, gy = px(pic, 47, 24)
+    exhaust = ps(duration=0.3, looping=False, playOnAwake=False, rateOverTime=0.0,
+                 bursts=burst(14), startLifetime=[0.3, 0.7], startSpeed=[1.0, 3.0], startSize=[0.25, 0.25],
+                 startSizeScale=[0.6, 1.4], startRotation=[0, 360], shape="Cone", shapeAngle=20.0, shapeRadius=0.05,
+                 sprite="smoke", startColor=[0.85, 0.85, 0.85, 0.7], **fade(None), endSizeScale=2.0,
+                 simulationSpace="World")
+    return obj("RocketLauncher", [
+        comp("Rigidbody2D", bodyType="Dynamic", mass=3.0, collisionDetection="Continuous"),
+        polygon(alpha_hull(pic), METAL), sprite(pic),
+        comp("Properties", canBeActivated=True, canBeTaken=True, grabTransform="Grab"),
+        comp("AudioSource", clip="shot_thrower", volume=0.9, spatialBlend=0.5, minDistance=10.0),
+        comp("ItemThrower", obj="$Rocket", objThrower="ThrowPos", shootSound=".:AudioSource",
+             rotationAddition=0.0, force=0.0, shootingDelay=1.2, shootingSpread=0.0),
+        comp("RocketLauncher", partSystem="Exhaust:ParticleSystem"),
+    ], [
+        # Rockets fly along their own axis: they leave pointing down the tube.
+        obj("ThrowPos", position=(mx + 0.3, my, 0)),
+        # The back blast leaves the rear of the tube.
+        obj("Exhaust", [exhaust], position=(px(pic, 0, 11)[0], my, 0), rotation=90),
+        obj("Grab", position=(gx, gy, 0)),
+    ], tag="Weapon")
+
+
 # ---- catalogue ----
 
-LABELS = {"CircularSaw": "Circular saw", "LightSword": "Light sword"}
+LABELS = {"CircularSaw": "Circular saw", "LightSword": "Light sword", "LandMine": "Land mine",
+          "StickyCharge": "Sticky charge", "ExplosiveBarrel": "Explosive barrel", "RocketLauncher": "Rocket launcher"}
 ICONS = {"Knife": "knife", "Sword": "sword", "Spear": "spear", "Axe": "axe", "CircularSaw": "sawblade",
-         "LightSword": "lightsword_hilt"}
+         "LightSword": "lightsword_hilt", "Grenade": "grenade", "Bomb": "nuke", "LandMine": "mine",
+         "StickyCharge": "sticky_bomb", "ExplosiveBarrel": "explosive_barrel", "RocketLauncher": "rocketlauncher"}
 TABS = [
     ("Melee", "tab_melee", [("Blades", ["Knife", "Sword", "Spear", "Axe"]), ("Powered", ["CircularSaw", "LightSword"])]),
+    ("Explosives", "tab_explosives", [("Explosives", ["Grenade", "Bomb", "LandMine", "StickyCharge", "ExplosiveBarrel"]),
+                                      ("Launchers", ["RocketLauncher"])]),
 ]
 
 
@@ -193,7 +309,10 @@ def build(tabs=True):
     _, juice = saw_effects()
     write("effects", juice["name"], juice)
     made.append(juice["name"])
-    for t in blades():
+    for e in explosion_effects():
+        write("effects", e["name"], e)
+        made.append(e["name"])
+    for t in blades() + explosives():
         write(GROUP, t["name"], t)
         made.append(t["name"])
     if tabs:

@@ -1,0 +1,244 @@
+// Detonators: arming once, the delay, the fan of rays with linear falloff counted per ray, chain
+// reactions, the underwater blast, impact and land-mine triggers, the shock ring.
+#include <cmath>
+
+#include "WeaponsFixture.h"
+#include "saves/SettingsData.h"
+#include "weapons/DetonateOnImpact.h"
+#include "weapons/Detonator.h"
+#include "weapons/ExplosionWave.h"
+#include "weapons/Sticky.h"
+
+using namespace eng;
+
+namespace {
+
+class ExplosiveTest : public WeaponsTest {
+ protected:
+  /// Live roots of that name.
+  std::vector<GameObject*> named(const std::string& name) {
+    std::vector<GameObject*> out;
+    for (auto& r : scene.roots())
+      if (r->name == name && !r->isDestroying()) out.push_back(r.get());
+    return out;
+  }
+  void SetUp() override {
+    WeaponsTest::SetUp();
+    Physics2D::setGravity({0, 0});
+  }
+  /// A bare detonator at a point: one ray along +x unless told otherwise.
+  Detonator* detonator(Vec2 at, int rays = 1, float radius = 5, float power = 1, float damage = 100) {
+    GameObject* o = scene.create("Bomb");
+    o->transform().setPosition(at);
+    auto* d = o->addComponent<Detonator>();
+    d->raysCount = rays;
+    d->explosionRadius = radius;
+    d->explosionPower = power;
+    d->explosionDamage = damage;
+    d->temperatureAddition = 100;
+    return d;
+  }
+  /// A small free box with its centre at x (on y = 0), a body of mass 1 and a breakable.
+  GameObject* target(float x, float size = 0.2f) {
+    GameObject* o = scene.create("Target");
+    o->tag = "Breakable";
+    o->transform().setPosition(Vec2{x, 0});
+    auto* rb = o->addComponent<Rigidbody2D>();
+    rb->setMass(1);
+    auto* box = o->addComponent<BoxCollider2D>();
+    box->setSize({size, size});
+    box->setSharedMaterial("DE_Wood");
+    o->addComponent<Properties>();
+    auto* br = o->addComponent<Breakable>();
+    br->health = br->maxHealth = 10000;
+    return o;
+  }
+};
+
+TEST_F(ExplosiveTest, DamageHeatAndPushFallOffLinearlyToNothingAtTheRadius) {
+  // Centre distance: half the radius takes half; at the radius and beyond (its face still inside
+  // the reach) nothing, not even heat.
+  struct Case {
+    float x, damage;
+  } cases[] = {{2.5f, 50}, {1.25f, 75}, {5.0f, 0}, {5.05f, 0}};
+  for (const Case& c : cases) {
+    GameObject* t = target(c.x);
+    auto* br = t->getComponent<Breakable>();
+    auto* props = t->getComponent<Properties>();
+    float t0 = props->temperature;
+    settle();
+    detonator({0, 0})->Detonate({0, 0});
+    EXPECT_NEAR(br->maxHealth - br->health, c.damage, 0.5f) << c.x;
+    EXPECT_NEAR(props->temperature - t0, c.damage, 0.5f) << "heat " << c.x;
+    EXPECT_EQ(t->getComponent<Rigidbody2D>()->velocity().length() > 0, c.damage > 0) << c.x;
+    scene.destroy(t);
+    settle();
+  }
+}
+
+TEST_F(ExplosiveTest, EachRayPushesByPowerTimesTheDistance) {
+  for (float x : {1.f, 2.f}) {
+    GameObject* t = target(x, 0.1f);
+    settle();
+    detonator({0, 0}, 1, 5, 3)->Detonate({0, 0});
+    // Impulse power x distance on a body of mass 1: the speed is 3 per unit of distance.
+    EXPECT_NEAR(t->getComponent<Rigidbody2D>()->velocity().x, 3 * x, 1e-3f) << x;
+    scene.destroy(t);
+    settle();
+  }
+  // Every ray that reaches a body counts again: a near, wide body takes many.
+  GameObject* wide = target(1, 1.0f);
+  settle();
+  detonator({0, 0}, 360, 5, 1, 0.001f)->Detonate({0, 0});
+  float v = wide->getComponent<Rigidbody2D>()->velocity().x;
+  EXPECT_GT(v, 20) << "about 53 of 360 rays meet a 1-unit box whose centre is 1 away";
+}
+
+TEST_F(ExplosiveTest, AGrenadeActivatedTwiceExplodesOnceThreeSecondsAfterTheFirst) {
+  GameObject* g = Templates::spawn(scene, "Grenade", {0, 0});
+  ASSERT_TRUE(g);
+  auto* d = g->getComponent<Detonator>();
+  EXPECT_FLOAT_EQ(d->delay, 3);
+  Ref<GameObject> ref(g);
+  int blasts = 0;
+  g->sendMessage("Active");
+  frames(60);  // 1 s
+  g->sendMessage("Active");
+  frames(100);  // 2.67 s after the first
+  EXPECT_TRUE(ref.get()) << "not yet";
+  frames(24);  // 3.07 s
+  EXPECT_FALSE(ref.get()) << "gone with its explosion";
+  blasts = int(named("Explosion(Clone)").size());
+  EXPECT_EQ(blasts, 1);
+}
+
+TEST_F(ExplosiveTest, ChainReactionsFollowAfterATenthToAFifthOfASecondWhenTheSettingIsOn) {
+  for (bool on : {true, false}) {
+    SettingsData::current().ExplosionChainReaction = on;
+    Detonator* first = detonator({0, 0}, 360);
+    Detonator* second = detonator({2, 0}, 360);
+    auto* box = second->gameObject().addComponent<BoxCollider2D>();
+    box->setSize({0.3f, 0.3f});
+    Ref<GameObject> secondObj(&second->gameObject());
+    settle();
+    first->Detonate({0, 0});
+    EXPECT_EQ(second->acivated, on);
+    frames(4);  // 0.067 s
+    EXPECT_TRUE(secondObj.get());
+    frames(9);  // 0.217 s
+    EXPECT_EQ(!secondObj.get(), on) << "chain " << on;
+    if (secondObj) scene.destroy(secondObj.get());
+    settle();
+  }
+}
+
+TEST_F(ExplosiveTest, UnderWaterTheBlastIsTheWaterOneAndItsSoundLiesDeeper) {
+  GameObject* g = Templates::spawn(scene, "Grenade", {0, 0});
+  auto* d = g->getComponent<Detonator>();
+  ASSERT_TRUE(d->splash.get() || g->getComponent<Splash>());
+  settle();
+  g->getComponent<Splash>()->isUnderWater = true;
+  d->Detonate({0, 0});
+  EXPECT_FALSE(named("ExplosionUnderWater(Clone)").empty());
+  EXPECT_TRUE(named("Explosion(Clone)").empty());
+  auto sounds = named("ExplosionSound(Clone)");
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_NEAR(sounds[0]->transform().position().z, g->transform().position().z + 100, 1e-3f);
+}
+
+TEST_F(ExplosiveTest, AnImpactFiresAboveItsForceAndOnlyOnce) {
+  for (float speed : {10.f, 11.f}) {
+    Detonator* d = detonator({0, 0});
+    auto* trigger = d->gameObject().addComponent<DetonateOnImpact>();
+    trigger->detonator = d;
+    trigger->detonateForce = 10;
+    Collision c;
+    c.relativeVelocity = {0, -speed};
+    trigger->onContactBegin(c);
+    EXPECT_EQ(d->exploded(), speed > 10) << speed;
+    EXPECT_EQ(trigger->isDetonated, speed > 10);
+    settle();
+  }
+}
+
+TEST_F(ExplosiveTest, ALandMineArmsWhenSomethingButWaterSteps) {
+  ground();
+  GameObject* mine = Templates::spawn(scene, "LandMine", {0, 0.2f});
+  Ref<Detonator> d(mine->getComponent<Detonator>());
+  Physics2D::setGravity({0, -9.8f});
+  frames(30);
+  ASSERT_TRUE(d.get());
+  EXPECT_FALSE(d->acivated) << "resting on the ground arms nothing";
+  water({-1, 0}, {1, 2});
+  frames(5);
+  ASSERT_TRUE(d.get());
+  EXPECT_FALSE(d->acivated) << "water does not step on it";
+  target(0, 0.2f)->transform().setPosition(Vec2{0, 0.45f});
+  frames(20);
+  EXPECT_TRUE(!d.get() || d->acivated) << "a box dropped on it";
+  frames(30);
+  EXPECT_FALSE(d.get()) << "and it went off";
+}
+
+TEST_F(ExplosiveTest, TheShockRingGrowsFadesAndGoesAfterTwoHundredSteps) {
+  GameObject* ring = Templates::spawn(scene, "ShockRing", {0, 0});
+  auto* w = ring->getComponent<ExplosionWave>();
+  Ref<GameObject> ref(ring);
+  settle();
+  for (int i = 0; i < 199; ++i) w->onStep();
+  EXPECT_NEAR(ring->transform().localScale().x, 0.03f + 199 * 0.5f, 1e-2f);
+  EXPECT_TRUE(ref.get());
+  w->onStep();
+  settle();
+  EXPECT_FALSE(ref.get());
+}
+
+TEST_F(ExplosiveTest, AStickyChargeSticksOnceArmedButNotToTheGround) {
+  GameObject* charge = Templates::spawn(scene, "StickyCharge", {0, 0});
+  auto* sticky = charge->getComponent<Sticky>();
+  GameObject* wall = slab("DE_Wood", 0.3f, 1);
+  GameObject* floor = slab("Ground", 0.3f, 3);
+  Collision c;
+  c.otherCollider = wall->getComponent<Collider>();
+  c.otherRigidbody = wall->getComponent<Rigidbody2D>();
+  sticky->onContactBegin(c);
+  EXPECT_TRUE(charge->getComponents<FixedJoint2D>().empty()) << "not armed yet";
+  charge->sendMessage("Active");  // the detonator arms and passes "Activate" on
+  EXPECT_TRUE(sticky->activated);
+  c.otherCollider = floor->getComponent<Collider>();
+  c.otherRigidbody = floor->getComponent<Rigidbody2D>();
+  sticky->onContactBegin(c);
+  EXPECT_TRUE(charge->getComponents<FixedJoint2D>().empty()) << "the ground";
+  c.otherCollider = wall->getComponent<Collider>();
+  c.otherRigidbody = wall->getComponent<Rigidbody2D>();
+  sticky->onContactBegin(c);
+  EXPECT_EQ(charge->getComponents<FixedJoint2D>().size(), 1u);
+  EXPECT_EQ(charge->getComponents<DistanceJoint2D>().size(), 1u);
+}
+
+TEST_F(ExplosiveTest, TheRocketLauncherFiresRocketsThatFlyDownTheTubeAndBlowUpOnImpact) {
+  for (float mirror : {1.f, -1.f}) {
+    GameObject* l = Templates::spawn(scene, "RocketLauncher", {0, 0});
+    ASSERT_TRUE(l);
+    l->transform().setLocalScale({mirror, 1, 1});
+    l->getComponent<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
+    settle();
+    l->sendMessage("Active");
+    auto* thrower = l->getComponent<ItemThrower>();
+    Ref<GameObject> rocket(thrower->lastThrown());
+    ASSERT_TRUE(rocket.get());
+    frames(10);
+    ASSERT_TRUE(rocket.get());
+    EXPECT_NEAR(rocket->getComponent<Rigidbody2D>()->velocity().x, 25 * mirror, 0.5f) << mirror;
+    EXPECT_GT(rocket->transform().position2().x * mirror, 1.5f);
+    // A wall in its way.
+    GameObject* wall = slab("FI_Concrete", 0.5f, mirror > 0 ? 9 : -9.5f);
+    frames(20);
+    EXPECT_FALSE(rocket.get()) << "it exploded on the wall";
+    scene.destroy(wall);
+    scene.destroy(l);
+    settle();
+  }
+}
+
+}  // namespace
