@@ -1,10 +1,14 @@
 #include "input/InputRig.h"
 
 #include "input/CameraMovementForPhone.h"
+#include "input/ClearButtons.h"
+#include "input/ContextMenu.h"
 #include "input/DesktopControls.h"
 #include "input/InputMath.h"
 #include "platform/assets/Templates.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/Layout.h"
+#include "platform/gui/ScrollRect.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Slider.h"
@@ -12,6 +16,7 @@
 #include "ui/ConsoleToGUI.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/ShowDebugText.h"
+#include "ui/TimePanel.h"
 #include "ui/UISmoothSlide.h"
 
 using eng::GameObject;
@@ -139,6 +144,118 @@ GameObject& magnifier(eng::Scene& s, GameObject& canvas, float size) {
   return frame;
 }
 
+/// One row of a menu: a button with a label that follows its toggle state.
+GameObject* menuRowTemplate(eng::Scene& s) {
+  if (GameObject* t = eng::Templates::find("ContextMenuButton")) return t;
+  GameObject* o = s.create("ContextMenuButton");
+  place(*o, {0, 1}, {0.5f, 1}, {0, 0}, {0, ContextMenu::kRowHeight - 8});
+  panelBackground(*o, {0.20f, 0.22f, 0.26f, 1});
+  o->addComponent<eng::Button>();
+  eng::Text& label = makeLabel(s, *o, "", 40);
+  label.gameObject().addComponent<ToggleText>();
+  eng::Templates::adopt(*o, "ContextMenuButton");
+  return o;
+}
+
+GameObject* contextMenuTemplate(eng::Scene& s) {
+  if (GameObject* t = eng::Templates::find("ContextMenu")) return t;
+  GameObject* o = s.create("ContextMenu");
+  o->tag = "ContextMenu";
+  place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {330, 580});
+  panelBackground(*o, {0.09f, 0.10f, 0.12f, 0.94f});
+  GameObject* viewport = s.create("Viewport", o);
+  fill(*viewport);
+  GameObject* content = s.create("Content", viewport);
+  place(*content, {0, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+  eng::RectTransform& cr = eng::rectOf(*content);
+  cr.anchorMax = {1, 1};
+  auto* col = content->addComponent<eng::VerticalLayoutGroup>();
+  col->spacing = 8;
+  col->childControlWidth = true;
+  col->childForceExpandHeight = false;
+  auto* fit = content->addComponent<eng::ContentSizeFitter>();
+  fit->verticalFit = eng::FitMode::PreferredSize;
+  auto* scroll = o->addComponent<eng::ScrollRect>();
+  scroll->horizontal = false;
+  scroll->content = &cr;
+  scroll->viewport = &eng::rectOf(*viewport);
+  auto* m = o->addComponent<ContextMenu>();
+  m->defaultButton = menuRowTemplate(s);
+  m->lerpTime = 0.2f;
+  m->buttons = {
+      {"Freeze", "Unfreeze", "Freeze", "Freeze", "FreezeCheck"},
+      {"Remove", "Remove", "Remove", "Remove"},
+      {"Gravity", "Gravity: on", "Gravity: off", "Gravity", "GravityCheck"},
+      {"NoCollide", "Collide again", "No collide", "NoCollide", "NoCollideCheck"},
+      {"Copy", "Copy", "Copy", "Copy"},
+      {"Save", "Save", "Save", "Save"},
+      {"Follow", "Stop following", "Follow", "Follow", "FollowCheck"},
+      {"Parent", "Split", "Merge selection", "Parent", "ParentCheck"},
+      {"Mirror", "Mirror", "Mirror", "Mirror"},
+      {"Active", "Activate", "Activate", "Active"},
+      {"ActivationToggle", "Switch off", "Switch on", "ActivationToggle", "ActivationToggleCheck"},
+      {"Resize", "Stop resizing", "Resize", "Resize", "ResizeCheck"},
+  };
+  m->IgniteButton = {{"Ignite", "Put out", "Ignite", "Ignite", "IgniteCheck"}};
+  m->buttonsForLiving = {{"Sit", "Sit", "Sit", "Sit"},
+                         {"Walk", "Walk", "Walk", "Walk"},
+                         {"StopAnimations", "Stand still", "Stand still", "StopAnimations"}};
+  m->BreakableButton = {{"Breakable", "Unbreakable", "Breakable", "Breakable", "BreakableCheck"}};
+  eng::Templates::adopt(*o, "ContextMenu");
+  return o;
+}
+
+/// The undo, redo and clearing buttons (top left) with the clearing panel, and the time panel
+/// (bottom right).
+void toolPanels(eng::Scene& s, GameObject& canvas, GameObject& cam) {
+  GameObject& bar = makeRect(s, canvas, "UndoPanel", {0.5f, 0}, {0.5f, 0}, {0, 12}, {380, 72});
+  panelBackground(bar);
+  makeButton(s, bar, "UndoButton", "Undo", {0, 0.5f}, {0, 0.5f}, {8, 0}, {116, 56}, cam, "Undo");
+  makeButton(s, bar, "RedoButton", "Redo", {0, 0.5f}, {0, 0.5f}, {132, 0}, {116, 56}, cam, "Redo");
+
+  // The clearing panel drops by its own height once made, to rest above the undo bar; it stays
+  // off the screen until the Clear button shows it.
+  const float h = 330;
+  GameObject& clear = makeRect(s, canvas, "ClearPanel", {0.5f, 0}, {0.5f, 0}, {0, 96 + h}, {300, h});
+  panelBackground(clear);
+  auto* col = clear.addComponent<eng::VerticalLayoutGroup>();
+  col->spacing = 6;
+  col->padding = {10, 10, 10, 10};
+  col->childControlWidth = true;
+  col->childForceExpandHeight = false;
+  GameObject* preset = eng::Templates::find("ClearButtonPreset");
+  if (!preset) {
+    preset = s.create("ClearButtonPreset");
+    place(*preset, {0, 1}, {0.5f, 1}, {0, 0}, {280, 58});
+    panelBackground(*preset, {0.20f, 0.22f, 0.26f, 1});
+    preset->addComponent<eng::Button>();
+    makeLabel(s, *preset, "", 24);
+    eng::Templates::adopt(*preset, "ClearButtonPreset");
+  }
+  clear.setActive(false);
+  auto* cb = clear.addComponent<ClearButtons>();
+  cb->buttonPreset = preset;
+  cb->buttons = {{"Clear everything", "ClearEverything"},
+                 {"Clear living", "ClearLiving"},
+                 {"Clear corpses", "ClearCorpses"},
+                 {"Clear gibs", "ClearGibs"},
+                 {"Clear decals", "ClearDecals"}};
+  clear.setActive(true);
+  makeButton(s, bar, "ClearButton", "Clear", {0, 0.5f}, {0, 0.5f}, {256, 0}, {116, 56}, clear, "TogglePanel");
+
+  GameObject& time = makeRect(s, canvas, "TimePanel", {1, 0}, {1, 0}, {-12, 12}, {420, 116});
+  panelBackground(time);
+  auto* tp = time.addComponent<TimePanel>();
+  const char* names[] = {"PlayButton", "PauseButton", "SlowButton", "FastButton"};
+  const char* labels[] = {"Play", "Pause", "Slow", "Fast"};
+  const char* ops[] = {"Play", "Pause", "Slow", "Fast"};
+  for (int i = 0; i < 4; ++i)
+    makeButton(s, time, names[i], labels[i], {0, 0}, {0, 0}, {8.f + float(i) * 102, 8}, {96, 56}, time, ops[i]);
+  GameObject& state = makeRect(s, time, "TimeState", {0, 1}, {0, 1}, {8, -6}, {404, 40});
+  eng::Text& st = makeLabel(s, state, "", 26);
+  tp->stateLabel = &st.gameObject();
+}
+
 }  // namespace
 
 CameraMovementForPhone& buildInputRig(eng::Scene& scene, GameObject& cam) {
@@ -169,6 +286,8 @@ CameraMovementForPhone& buildInputRig(eng::Scene& scene, GameObject& cam) {
   c->grabMask = (1u << 0) | (1u << 6) | (1u << 8);
   c->selectZone = selectZoneTemplate(scene);
   c->selectedContainer = containerTemplate(scene);
+  c->menu = contextMenuTemplate(scene);
+  if (!canvas->getComponent<MenusCloser>()) canvas->addComponent<MenusCloser>();
 
   // Switches, bottom-left.
   GameObject& switches = makeRect(scene, *canvas, "TouchSwitches", {0, 0}, {0, 0}, {12, 12}, {230, 180});
@@ -230,6 +349,8 @@ CameraMovementForPhone& buildInputRig(eng::Scene& scene, GameObject& cam) {
   makeButton(scene, *canvas, "HelpButton", "?", {1, 1}, {1, 1}, {-12, -12}, {56, 56}, cam, "ToggleHelp");
   // Beside the screen edge, clear of the on-screen log it opens and closes.
   makeButton(scene, *canvas, "LogButton", "Log", {1, 1}, {1, 1}, {-12, -76}, {80, 56}, cam, "Toggle");
+
+  toolPanels(scene, *canvas, cam);
 
   // Start from the depth that matches the size.
   eng::Vec3 p = cam.transform().position();
