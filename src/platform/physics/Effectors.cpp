@@ -16,6 +16,7 @@ void Effector2D::visit(FieldVisitor& v) {
   v("colliderMask", colliderMask_);
   v("drag", drag_);
   v("angularDrag", angularDrag_);
+  v("forcePerMass", forcePerMass_);
 }
 
 void Effector2D::onEnable() {

@@ -28,6 +28,10 @@ class Effector2D : public Component {
   void setDrag(float d) { drag_ = d; }
   float angularDrag() const { return angularDrag_; }
   void setAngularDrag(float d) { angularDrag_ = d; }
+  /// When set, forceMagnitude is an acceleration: each body is pushed by it times its own mass,
+  /// so light and heavy bodies move alike (a float area that lifts a ball and a crate the same).
+  bool forcePerMass() const { return forcePerMass_; }
+  void setForcePerMass(bool on) { forcePerMass_ = on; }
 
  protected:
   friend struct PhysicsWorldImpl;
@@ -36,6 +40,7 @@ class Effector2D : public Component {
   float forceMagnitude_ = 0;
   int32_t colliderMask_ = -1;
   float drag_ = 0, angularDrag_ = 0;
+  bool forcePerMass_ = false;
 
  private:
   bool registered_ = false;

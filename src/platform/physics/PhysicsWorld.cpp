@@ -404,6 +404,7 @@ void PhysicsWorldImpl::applyEffectors() {
           if (std::find(seen.begin(), seen.end(), ob) != seen.end()) continue;
           seen.push_back(ob);
           Vec2 force = e->forceAt(vec(ob->GetWorldCenter()));
+          if (e->forcePerMass_) force = force * ob->GetMass();
           if (drag > 0) force = force - vec(ob->GetLinearVelocity()) * (drag * ob->GetMass());
           if (force.x != 0 || force.y != 0) ob->ApplyForceToCenter(b2(force), true);
           if (angularDrag > 0 && ob->GetAngularVelocity() != 0)

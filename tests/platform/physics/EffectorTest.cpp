@@ -76,3 +76,25 @@ TEST_F(EffectorTest, DragSlowsBodiesInsideByItsRatePerSecondAndSpinsThemDown) {
   EXPECT_NEAR(body(outside)->velocity().x, 4, 1e-3f) << "outside the area nothing slows it";
   EXPECT_GT(body(outside)->angularVelocity(), 330) << "only its own small angular drag";
 }
+
+TEST_F(EffectorTest, AForcePerMassLiftsLightAndHeavyBodiesAlike) {
+  GameObject* zone = area({0, 0}, {20, 20});
+  auto* fx = zone->addComponent<AreaEffector2D>();
+  fx->setUseGlobalAngle(true);
+  fx->setForceAngle(90);
+  fx->setForceMagnitude(2 * 9.8f);
+  fx->setForcePerMass(true);
+  GameObject* light = ball("Light", {-3, 0});
+  GameObject* heavy = ball("Heavy", {3, 0});
+  body(light)->setMass(0.2f);
+  body(heavy)->setMass(40);
+  engine.steps(50);
+  EXPECT_NEAR(body(light)->velocity().y, 9.8f * 0.99f, 0.3f) << "twice its weight up: g net upwards";
+  EXPECT_NEAR(body(heavy)->velocity().y, body(light)->velocity().y, 1e-3f);
+  // The same magnitude as a plain force flings the light one and leaves the heavy one falling.
+  fx->setForcePerMass(false);
+  for (GameObject* b : {light, heavy}) body(b)->setVelocity({0, 0});
+  engine.steps(5);
+  EXPECT_GT(body(light)->velocity().y, 5);
+  EXPECT_LT(body(heavy)->velocity().y, 0);
+}
