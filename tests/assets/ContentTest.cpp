@@ -317,7 +317,8 @@ TEST_F(ContentTest, WaterMapFloatsLayersSixAndEight) {
   EXPECT_EQ(e->colliderMask(), (1u << 6) | (1u << 8));
   EXPECT_TRUE(e->useGlobalAngle());
   EXPECT_FLOAT_EQ(e->forceAngle(), 90.f);
-  EXPECT_GT(e->forceMagnitude(), 0.f);
+  EXPECT_GT(e->forceMagnitude(), 9.8f) << "more than its weight lifts a floating body";
+  EXPECT_TRUE(e->forcePerMass()) << "light and heavy floating things are lifted alike";
   auto* area = e->gameObject().getComponent<Collider>();
   ASSERT_NE(area, nullptr);
   EXPECT_TRUE(area->isTrigger());
@@ -531,4 +532,24 @@ TEST_F(ContentTest, TheWorldSettingsClickWhenAHintIsClosed) {
   hint->Close();
   ASSERT_EQ(ui->voices().size(), 1u);
   EXPECT_EQ(ui->voices()[0]->clip, ui->clip);
+}
+
+TEST_F(ContentTest, WhatPlayersExpectToFloatIsOnTheFloatingLayer) {
+  const struct {
+    const char* name;
+    bool floats;
+  } items[] = {{"Crate", true},      {"Plank", true},         {"Barrel", true},     {"WingPlank", true},
+               {"Ball", true},       {"Tyre", true},          {"Bottle", true},     {"Apple", true},
+               {"Watermelon", true}, {"Book", true},          {"CrateGibs", true},  {"PlankGibs", true},
+               {"MetalBox", false},  {"MetalBarrel", false},  {"Pipe", false},      {"Hammer", false},
+               {"Brick", false},     {"ConcreteBlock", false}, {"GlassPane", false}, {"BottleOfWater", false},
+               {"BottleGibs", false}, {"Plate", false},        {"Helmet", false},    {"HotPlate", false}};
+  for (auto& it : items) {
+    SCOPED_TRACE(it.name);
+    GameObject* t = tpl(it.name);
+    ASSERT_NE(t, nullptr);
+    // A debris container is judged by its pieces.
+    GameObject* o = t->getComponent<Rigidbody2D>() || t->children().empty() ? t : t->children()[0].get();
+    EXPECT_EQ(o->layer(), it.floats ? 8 : 0);
+  }
 }

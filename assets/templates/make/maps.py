@@ -327,10 +327,11 @@ def water():
             position=((pa + pb) / 2, bottom + depth / 2, 0), tag="Water", layer=4,
             children=[
                 tiles("Surface", (0, depth / 2 - 0.09), (pb - pa, 0.2), "water_surface", 1, layer="Foreground"),
-                # Floating things are pushed up only below the surface, so they settle in it.
+                # Floating things are pushed up only below the surface, so they settle in it; the
+                # push is twice their weight whatever they weigh, so a ball floats like a crate.
                 obj("FloatArea", [box((pb - pa, depth - 0.15), (0, -0.075), shrink=False, trigger=True),
-                                  comp("AreaEffector2D", forceAngle=90.0, useGlobalAngle=True, forceMagnitude=250.0, drag=2.0, angularDrag=2.0,
-                                       colliderMask=float_mask)],
+                                  comp("AreaEffector2D", forceAngle=90.0, useGlobalAngle=True, forceMagnitude=19.6,
+                                       forcePerMass=True, drag=2.0, angularDrag=2.0, colliderMask=float_mask)],
                     layer=4),
             ]),
         *edges(x0, x1),

@@ -12,6 +12,8 @@ DENSITY = {"1": 10.75, "2": 18, "3": 1, "4": 13.2, "5": 12.5, "6": 1, "7": 10.75
            "A": 16.8, "C": 13.2, "D": 12.8, "F": 25}
 # A hand takes only lighter objects than this.
 HAND_LIMIT = 3.5
+# The layer of objects that float in water (layer 6 is the human kind's).
+FLOATING = 8
 
 # Breaking: the burst, the sounds and how hard a knock (relative speed) breaks each material.
 BREAK = {
@@ -62,8 +64,9 @@ def fit(pic, material, shape):
 
 
 def item(name, pic, colliders, props=None, extra=(), children=(), tag=None, auto_mass=True, mass=None,
-         takeable=None, splash=True):
-    """A prop with the whole kit. `takeable` None means: a hand may take it when light enough."""
+         takeable=None, splash=True, floats=False):
+    """A prop with the whole kit. `takeable` None means: a hand may take it when light enough;
+    `floats` puts it on the floating layer, which the water's float area pushes up."""
     m = mass if mass is not None else mass_of(colliders)
     p = dict(props or {})
     if takeable is None:
@@ -84,7 +87,7 @@ def item(name, pic, colliders, props=None, extra=(), children=(), tag=None, auto
         if c["type"] in seen:
             c["add"] = True
         seen.add(c["type"])
-    return obj(name, comps, children=children, tag=tag)
+    return obj(name, comps, children=children, tag=tag, layer=FLOATING if floats else None)
 
 
 def gib_pictures(pic):
@@ -92,7 +95,7 @@ def gib_pictures(pic):
                   key=lambda n: int(n.rsplit("gib", 1)[1]))
 
 
-def gibs(item_name, pic, material, gib_prefix=None):
+def gibs(item_name, pic, material, gib_prefix=None, floats=False):
     """The debris container: one loose piece per picture cut from the item's picture."""
     names = [n for n in gib_pictures(pic) if gib_prefix is None or n.startswith(gib_prefix + "_gib")]
     pieces = []
@@ -100,20 +103,21 @@ def gibs(item_name, pic, material, gib_prefix=None):
         cols = [polygon(alpha_hull(g, 8), material)]
         comps = [body(round(mass_of(cols), 4)), *cols, sprite(g), comp("Properties", objectId=-1),
                  comp("AutoMass"), comp("HitSoundController")]
-        pieces.append(obj(f"{item_name}Gib{i}", comps, position=SPRITES[g]["gibOffset"] + [0], tag="Gib"))
+        pieces.append(obj(f"{item_name}Gib{i}", comps, position=SPRITES[g]["gibOffset"] + [0], tag="Gib",
+                          layer=FLOATING if floats else None))
     assert pieces, f"no debris pictures for {pic}"
     return obj(item_name + "Gibs", children=pieces)
 
 
-def breakable(item_name, pic, material, break_force, health=50, paint=None, gib_prefix=None):
-    """The Breakable component and its debris template."""
+def breakable(item_name, pic, material, break_force, health=50, paint=None, gib_prefix=None, floats=False):
+    """The Breakable component and its debris template (whose pieces float when the item does)."""
     fx, sounds = BREAK[material[0]]
     c = comp("Breakable", gibsContainer="$" + item_name + "Gibs", onDestroyEffect="$" + fx, breakSounds=sounds,
              health=health, breakForce=break_force)
     if paint:
         c["paintOnBreak"] = True
         c["paintColor"] = paint
-    return c, gibs(item_name, pic, material, gib_prefix)
+    return c, gibs(item_name, pic, material, gib_prefix, floats)
 
 
 def liquid_child(offset_y, color, scale=1.0):
@@ -142,17 +146,22 @@ def build():
         if debris:
             made.append(debris)
 
-    def breaking(name, pic, material, shape, force, health=50, paint=None, gib_prefix=None, props=None, extra=()):
-        brk, debris = breakable(name, pic, material, force, health, paint, gib_prefix)
-        add(item(name, pic, fit(pic, material, shape), props, extra=[brk, *extra], tag="Breakable"), debris)
+    def breaking(name, pic, material, shape, force, health=50, paint=None, gib_prefix=None, props=None, extra=(),
+                 floats=False, pieces_float=None):
+        brk, debris = breakable(name, pic, material, force, health, paint, gib_prefix,
+                                floats if pieces_float is None else pieces_float)
+        add(item(name, pic, fit(pic, material, shape), props, extra=[brk, *extra], tag="Breakable", floats=floats),
+            debris)
 
+    # What floats in water: wood and its pieces, fruit, rubber, paper and an empty bottle. Metal,
+    # stone, dishes, full containers and whatever is weighed down by metal or stone sink.
     # wood
-    breaking("Crate", "crate", "DE_Wood", "box", 14)
-    breaking("Plank", "plank", "DE_Wood", "box", 18)
-    add(item("Barrel", "barrel", fit("barrel", "DE_Wood", "hull")))
-    brk, debris = breakable("WingPlank", "wingplank", "DE_Wood", 18)
+    breaking("Crate", "crate", "DE_Wood", "box", 14, floats=True)
+    breaking("Plank", "plank", "DE_Wood", "box", 18, floats=True)
+    add(item("Barrel", "barrel", fit("barrel", "DE_Wood", "hull"), floats=True))
+    brk, debris = breakable("WingPlank", "wingplank", "DE_Wood", 18, floats=True)
     add(item("WingPlank", "wingplank", fit("wingplank", "DE_Wood", "hull"),
-             extra=[comp("Aerodynamic", muliplier=1.0), brk], tag="Breakable"), debris)
+             extra=[comp("Aerodynamic", muliplier=1.0), brk], tag="Breakable", floats=True), debris)
     # metal
     add(item("MetalBox", "metalbox", fit("metalbox", "8G_Metal", "box")))
     add(item("Pipe", "pipe", fit("pipe", "8G_Metal", "box")))
@@ -160,7 +169,7 @@ def build():
     add(hammer())
     # glass and dishes
     breaking("GlassPane", "glasspane", "5F_Glass", "box", 7, gib_prefix="glass")
-    breaking("Bottle", "bottle", "5F_Glass", "hull", 6)
+    breaking("Bottle", "bottle", "5F_Glass", "hull", 6, floats=True, pieces_float=False)  # the air in it floats
     bottle_cols = fit("bottle", "5F_Glass", "hull")
     brk, debris = breakable("BottleOfWater", "bottle", "5F_Glass", 6, paint=WATER)
     add(with_liquid("BottleOfWater", "bottle", "bottle_mask", bottle_cols, 0.1, WATER, 1.0, extra=[brk],
@@ -171,16 +180,16 @@ def build():
     add(with_liquid("TeaCup", "teacup", "teacup_mask", fit("teacup", "5F_Glass", "hull"), 0.05, TEA, 1.5,
                     extra=[brk], tag="Breakable"), debris)
     # food
-    breaking("Watermelon", "watermelon", "4K_Fruit", "capsule", 9, paint=JUICE)
-    breaking("Apple", "apple", "4K_Fruit", "circle", 12, paint=JUICE)
+    breaking("Watermelon", "watermelon", "4K_Fruit", "capsule", 9, paint=JUICE, floats=True)
+    breaking("Apple", "apple", "4K_Fruit", "circle", 12, paint=JUICE, floats=True)
     # rubber
-    add(item("Tyre", "tyre", fit("tyre", "AA_Rubber", "circle")))
-    add(item("Ball", "ball", fit("ball", "AA_Rubber", "circle")))
+    add(item("Tyre", "tyre", fit("tyre", "AA_Rubber", "circle"), floats=True))
+    add(item("Ball", "ball", fit("ball", "AA_Rubber", "circle"), floats=True))
     # stone
     breaking("ConcreteBlock", "concreteblock", "FI_Concrete", "box", 30, health=150, gib_prefix="concrete")
     breaking("Brick", "brick", "FI_Concrete", "box", 20, health=80)
     # other
-    add(item("Book", "book", fit("book", "9L_Paper", "box")))
+    add(item("Book", "book", fit("book", "9L_Paper", "box"), floats=True))
     # Armour's material weighs nothing by its density: the helmet keeps a weight of its own.
     add(item("Helmet", "helmet", fit("helmet", "6G_Armor", "hull"), auto_mass=False, mass=1.2))
     add(item("KevlarVest", "vest_upperbody", fit("vest_upperbody", "7A_Kevlar", "box")))
