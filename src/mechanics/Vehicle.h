@@ -1,8 +1,9 @@
 #pragma once
-/// Vehicle: makes the devices of one vehicle act as one. Its first device (the lead, the first
-/// device under the vehicle's root, which wires and saves reach) hands its activation input to the
-/// others every physics step, and the vehicle's motor wheels share the first wheel's brake and
-/// direction. "Active" on the vehicle's body switches the lead, so a tap on the car starts it.
+/// Vehicle: makes the devices of one vehicle act as one. Every physics step the activation input
+/// that changed on any of its devices (a wire to its lead or to any other, a tap, a restored save)
+/// goes to all of them, and a brake or direction changed on one motor wheel goes to every wheel.
+/// Its first device is the lead: the first device under the vehicle's root, which wires to the
+/// body and saves reach. "Active" on the vehicle's body switches the lead, so a tap starts it.
 #include <vector>
 
 #include "mechanics/Mechanic.h"
@@ -28,4 +29,10 @@ class Vehicle : public eng::Component {
 
  private:
   MotorWheel* firstWheel() const;
+  // What the last step handed to every device.
+  struct Shared {
+    float input = 0;
+    int useBrake = 0, isReversed = 0;
+    bool known = false;
+  } shared_;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mechanics/ButtonF.h"
 #include "mechanics/FlyControl.h"
 #include "mechanics/Gyro.h"
 #include "mechanics/Gyroscope.h"
@@ -11,6 +12,7 @@
 #include "mechanics/RotatingVentel.h"
 #include "mechanics/Thruster.h"
 #include "mechanics/Vehicle.h"
+#include "mechanics/Wiring.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -402,7 +404,7 @@ TEST_F(MotorsTest, FlyControlTurnsTowardTheFlightTheShortWayAndDampsSpin) {
   EXPECT_LT(rb->angularVelocity(), 0) << "the nose comes down toward the flight";
 }
 
-TEST_F(MotorsTest, AVehicleHandsItsLeadDevicesInputBrakeAndDirectionToTheOthers) {
+TEST_F(MotorsTest, AVehicleHandsWhatChangedOnOneDeviceToAllOfThem) {
   GameObject* car = scene.create("Car");
   car->addComponent<Rigidbody2D>()->setGravityScale(0);
   auto* veh = car->addComponent<Vehicle>();
@@ -427,13 +429,27 @@ TEST_F(MotorsTest, AVehicleHandsItsLeadDevicesInputBrakeAndDirectionToTheOthers)
   EXPECT_TRUE(veh->brakesEngaged());
   EXPECT_TRUE(front->brakeEngaged());
 
-  front->activationInput = 0;  // a follower cannot be switched on its own
+  front->setBrake(false);  // the brake toggle on the other wheel reaches the first one too
   steps(1);
-  EXPECT_EQ(front->activationInput, 1);
+  EXPECT_FALSE(rear->brakeEngaged());
+
   car->sendMessage("Active");
   steps(1);
   EXPECT_EQ(front->activationInput, 0);
   EXPECT_EQ(jet->activationInput, 0);
+
+  // A switch wired to any of its devices drives the whole vehicle, on and off.
+  GameObject* swObj = scene.create("Switch");
+  auto* sw = swObj->addComponent<ButtonF>();
+  ASSERT_TRUE(mechanics::wire(*sw, *front));
+  sw->Active();
+  steps(2);
+  EXPECT_EQ(rear->activationInput, 1);
+  EXPECT_EQ(jet->activationInput, 1);
+  sw->Active();
+  steps(2);
+  EXPECT_EQ(rear->activationInput, 0);
+  EXPECT_EQ(front->activationInput, 0);
 }
 
 TEST_F(MotorsTest, AVehicleWhoseLeadSitsOnItsBodyIsSwitchedOnceByATap) {
