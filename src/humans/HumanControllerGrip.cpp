@@ -43,6 +43,11 @@ void HumanController::Active() {
     Vec3 off = obj->transform().position() - grip->transform().position();
     obj->transform().setPosition(Vec3(palm.x + off.x, palm.y + off.y, palm.z + off.z - 1));
   }
+  // The body goes with it now: the holding joints are made where the object is placed.
+  if (auto* b = obj->getComponent<Rigidbody2D>()) {
+    b->setPosition(obj->transform().position2());
+    b->setVelocity({0, 0});
+  }
   hold(*obj, true);
 }
 

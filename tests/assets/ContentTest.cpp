@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "humans/Wear.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -203,8 +204,9 @@ TEST_F(ContentTest, CatalogueButtonsPointAtTemplatesAndPictures) {
         }
         ASSERT_NE(Templates::find(templ), nullptr) << label << " -> " << templ;
         GameObject* t = Templates::find(templ);
-        bool spawnable = t->getComponent<Rigidbody2D>() || t->tag == "Ragdoll";
-        EXPECT_TRUE(spawnable) << templ << " has neither a body nor is a human";
+        // a garment is a group of parts, each with its body
+        bool spawnable = t->getComponent<Rigidbody2D>() || t->tag == "Ragdoll" || t->getComponent<WearRoot>();
+        EXPECT_TRUE(spawnable) << templ << " has neither a body nor is a human or a garment";
       }
     }
   }
