@@ -61,10 +61,13 @@ void Effects::Tick() {
   // A part that is not a limb has nothing to corrode or char.
   HumanController* c = controller.get();
   if (!c) return;
+  // Neither running, the limb is under an effect only while an infection spreads in it (the flag
+  // that keeps syringes and spreads off it must not drop between two of its ticks).
+  bool spreading = c->onInfectMultiply != 0;
   if (acidMultiply != 0 && !c->isImmortal) acidStep(*c);
-  else c->isOnEffect = false;
+  else c->isOnEffect = spreading;
   if (burnMultiply > kBurnIdle && !c->isImmortal) burnStep(*c);
-  else c->isOnEffect = false;
+  else c->isOnEffect = spreading;
 }
 
 void Effects::acidStep(HumanController& c) {

@@ -1,6 +1,9 @@
 // Medical items from their real templates: bandage, splint, heart monitor and tea.
 #include "HumanFixture.h"
+#include <functional>
+
 #include "humans/Bandage.h"
+#include "humans/Effects.h"
 #include "humans/HeartMonitor.h"
 #include "humans/Splint.h"
 #include "humans/Tea.h"
@@ -174,5 +177,90 @@ TEST_F(MedicalTest, TeaTintsTheWaterItBreaksInAndNothingOnLand) {
     } else {
       EXPECT_EQ(sr->color.r, before.r);
     }
+  }
+}
+
+namespace {
+
+/// A syringe thrown needle-first into the torso of a floating human.
+class SyringeTest : public MedicalTest {
+ protected:
+  GameObject* throwInto(const std::string& tmpl, const std::string& limbName) {
+    Vec2 at = limbObject(limbName)->transform().position2() - Vec2{0.45f, 0};
+    GameObject* s = Templates::spawn(scene, tmpl, at);
+    EXPECT_NE(s, nullptr) << tmpl;
+    settle();
+    auto* b = s->getComponent<Rigidbody2D>();
+    b->setGravityScale(0);
+    b->setVelocity(body(limbName)->velocity() + Vec2{14, 0});
+    return s;
+  }
+};
+
+}  // namespace
+
+TEST_F(SyringeTest, AHealingSyringeStuckInALimbHealsItFromTheNeedle) {
+  HumanController* c = limb("UpperBody");
+  c->Hit(c->transform().position2(), 50);
+  ASSERT_FLOAT_EQ(c->health, 50);
+  throwInto("SyringeHeal", "UpperBody");
+  float most = 0;
+  for (int i = 0; i < 20; ++i) {
+    frames(1, 0.02f);
+    most = std::max(most, c->healMultiply);
+  }
+  EXPECT_GT(most, 0) << "a healing spread started";
+  ASSERT_FALSE(c->healPositions.empty() && most == 0);
+  frames(40, 0.02f);
+  EXPECT_FLOAT_EQ(c->health, 100);
+}
+
+TEST_F(SyringeTest, ASyringeDoesNothingToALimbWhoseInfectionIsSpreading) {
+  // The head: nothing else lies in front of it.
+  for (bool spreading : {true, false}) {
+    SCOPED_TRACE(spreading);
+    respawnFloating();
+    HumanController* c = limb("Head");
+    if (spreading) {
+      c->InfectPx({0, 0});
+      frames(1, 0.01f);
+      ASSERT_TRUE(c->isOnEffect);
+    }
+    GameObject* s = throwInto("SyringeHeal", "Head");
+    float most = 0;
+    for (int i = 0; i < 15; ++i) {
+      frames(1, 0.02f);
+      most = std::max(most, c->healMultiply);
+    }
+    EXPECT_EQ(most > 0, !spreading);
+    scene.destroy(s);
+  }
+}
+
+TEST_F(SyringeTest, EachSyringeInjectsItsOperation) {
+  struct Case {
+    const char* tmpl;
+    std::function<bool()> done;
+  } cases[] = {
+      {"SyringeVirus", [this] { return limb("UpperBody")->onInfectMultiply > 0; }},
+      {"SyringeImmortal", [this] { return limb("UpperBody")->isImmortal; }},
+      {"SyringeBreathing", [this] { return head()->canBreathUnderWater; }},
+      {"SyringeAcid", [this] {
+         return !limbObject("UpperBody")->getComponent<Effects>()->acidPositions.empty() ||
+                limb("UpperBody")->health < 100;
+       }},
+      {"SyringeFireproof", [this] { return !limbObject("FootL")->getComponent<Properties>()->canBurn; }},
+  };
+  for (auto& k : cases) {
+    SCOPED_TRACE(k.tmpl);
+    respawnFloating();
+    GameObject* s = throwInto(k.tmpl, "UpperBody");
+    bool done = false;
+    for (int i = 0; i < 30 && !done; ++i) {
+      frames(1, 0.02f);
+      done = k.done();
+    }
+    EXPECT_TRUE(done);
+    scene.destroy(s);
   }
 }

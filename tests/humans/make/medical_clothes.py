@@ -171,7 +171,36 @@ def catalogue(extra_medical=()):
         f.write(dumps(cat) + "\n")
 
 
-SYRINGES = []
+# name, template, the limb operation injected, fluid colour
+SYRINGE_KINDS = [
+    ("Healing syringe", "SyringeHeal", "HealPx", [0.35, 0.9, 0.35, 1.0]),
+    ("Adrenaline", "SyringeRegen", "Regen", [0.95, 0.25, 0.25, 1.0]),
+    ("Virus", "SyringeVirus", "InfectPx", [0.55, 0.2, 0.8, 1.0]),
+    ("Immortality", "SyringeImmortal", "MakeImmortal", [1.0, 0.85, 0.2, 1.0]),
+    ("Fire-proof", "SyringeFireproof", "MakeFireProof", [1.0, 0.55, 0.15, 1.0]),
+    ("Breathing", "SyringeBreathing", "UnderWaterBreath", [0.3, 0.8, 1.0, 1.0]),
+    ("Coagulant", "SyringeCoagulant", "StopBleeding", [0.75, 0.1, 0.15, 1.0]),
+    ("Bone mender", "SyringeBone", "HealBone", [0.95, 0.95, 0.85, 1.0]),
+    ("Acid", "SyringeAcid", "Acid", [0.6, 1.0, 0.1, 1.0]),
+]
+
+
+def syringe(name, effect, color):
+    comps = [comp("Rigidbody2D", bodyType="Dynamic", mass=0.15, collisionDetection="Continuous"),
+             box((0.32, 0.08), offset=(-0.04, 0.0), material="5F_Glass"),
+             sprite("syringe", order=2), comp("Properties", canBeTaken=True, grabTransform="Grab"),
+             comp("HitSoundController"),
+             comp("Syringe", hitPos="Point", blades=["Edge:BoxCollider2D"], source=".:AudioSource", damage=0.0,
+                  rotation=-90.0, effectName=effect, fluidRenderer="Fluid:SpriteRenderer"),
+             comp("AudioSource", clip="stab2", volume=0.7, spatialBlend=0.5, minDistance=10.0)]
+    kids = [obj("Edge", [box((0.08, 0.02), material="8G_Metal", shrink=False)], position=(0.155, 0.005, 0)),
+            obj("Point", [box((0.06, 0.05), material="8G_Metal", trigger=True, shrink=False)], position=(0.17, 0.005, 0)),
+            obj("Grab", position=(-0.12, 0.0, 0)),
+            obj("Fluid", [sprite("syringe_fluid", order=1, color=color)], position=(-0.01, 0.005, 0))]
+    return obj(name, comps, kids, tag="MelleeWeapon")
+
+
+SYRINGES = [(label, tmpl, "syringe") for label, tmpl, _, _ in SYRINGE_KINDS]
 
 
 def main():
@@ -179,6 +208,8 @@ def main():
     write("medical", "Splint", splint())
     write("medical", "HeartMonitor", heart_monitor())
     write("medical", "Tea", tea())
+    for _, tmpl, effect, color in SYRINGE_KINDS:
+        write("medical", tmpl, syringe(tmpl, effect, color))
     for g in (shirt(), jacket(), trousers(), armour(), helmet()):
         write("clothes", g["name"], g)
     catalogue(SYRINGES)
