@@ -8,6 +8,7 @@
 #include "humans/HumanController.h"
 #include "input/CameraMovementForPhone.h"
 #include "mechanics/Mechanic.h"
+#include "mechanics/MotorWheel.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -104,6 +105,9 @@ void ContextMenu::describe(eng::TypeInfo& t) {
   t.message("Sit", &ContextMenu::Sit);
   t.message("Walk", &ContextMenu::Walk);
   t.message("StopAnimations", &ContextMenu::StopAnimations);
+  t.message("EngageBreaks", &ContextMenu::EngageBreaks);
+  t.message("ReverseEngine", &ContextMenu::ReverseEngine);
+  t.message("EngageBreaksCheck", &ContextMenu::EngageBreaksCheck);
   t.message("ParentCheck", &ContextMenu::ParentCheck);
   t.message("FollowCheck", &ContextMenu::FollowCheck);
   t.message("FreezeCheck", &ContextMenu::FreezeCheck);
@@ -186,6 +190,7 @@ void ContextMenu::onStart() {
   if (t) {
     if (Properties* p = t->getComponent<Properties>(); p && p->canBurn) addButtons(IgniteButton);
     if (t->getComponent<HumanController>()) addButtons(buttonsForLiving);
+    if (!t->transform().root().gameObject().getComponentsInChildren<MotorWheel>().empty()) addButtons(buttonsForWheels);
     if (t->getComponent<::Breakable>()) addButtons(BreakableButton);
   }
   bool moved = eng::Input::touchCount() > 0 && eng::Input::getTouch(0).phase == eng::TouchPhase::Moved;
@@ -546,7 +551,43 @@ void ContextMenu::StopAnimations() {
   Close();
 }
 
+std::vector<GameObject*> ContextMenu::vehicleRoots() const {
+  std::vector<GameObject*> roots;
+  for (GameObject* o : targets()) {
+    GameObject* r = &o->transform().root().gameObject();
+    if (std::find(roots.begin(), roots.end(), r) == roots.end() && !r->getComponentsInChildren<MotorWheel>().empty())
+      roots.push_back(r);
+  }
+  return roots;
+}
+
+void ContextMenu::EngageBreaks() {
+  // Every vehicle follows the target's brake, whatever order the selection is in.
+  GameObject* t = trg.get();
+  std::vector<MotorWheel*> own = t ? t->transform().root().gameObject().getComponentsInChildren<MotorWheel>()
+                                   : std::vector<MotorWheel*>{};
+  if (!own.empty()) {
+    bool engage = own.front()->input.useBrake != 1;
+    for (GameObject* r : vehicleRoots())
+      for (MotorWheel* w : r->getComponentsInChildren<MotorWheel>()) w->input.useBrake = engage ? 1 : 0;
+  }
+  Close();
+}
+
+void ContextMenu::ReverseEngine() {
+  for (GameObject* r : vehicleRoots())
+    for (MotorWheel* w : r->getComponentsInChildren<MotorWheel>()) w->input.isReversed = w->input.isReversed == 1 ? -1 : 1;
+  Close();
+}
+
 // ---------------------------------------------------------------- checks
+
+void ContextMenu::EngageBreaksCheck() {
+  GameObject* t = trg.get();
+  std::vector<MotorWheel*> own = t ? t->transform().root().gameObject().getComponentsInChildren<MotorWheel>()
+                                   : std::vector<MotorWheel*>{};
+  setToggle("EngageBreaks", !own.empty() && own.front()->input.useBrake == 1);
+}
 
 void ContextMenu::ParentCheck() {
   GameObject* o = origin ? origin.get() : trg.get();

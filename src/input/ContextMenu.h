@@ -2,7 +2,7 @@
 /// The context menu of one object, or of the whole selection when the object is part of it: a
 /// small panel of actions that opens next to the finger after a hold or a double tap. It grows
 /// open (kept inside the screen), lists the common actions and those that suit the object
-/// (burnable objects, humans, breakable objects), shows each toggle's current state, runs the
+/// (burnable objects, humans, vehicles, breakable objects), shows each toggle's current state, runs the
 /// chosen action on the object or the selection, and shrinks away. It closes by itself when the
 /// camera moves or its object goes.
 #include <string>
@@ -94,6 +94,8 @@ class ContextMenu : public eng::Component {
   void Sit();
   void Walk();
   void StopAnimations();
+  void EngageBreaks();
+  void ReverseEngine();
 
   // ---- checks: set the label's state of the button of that name ----
   void ParentCheck();
@@ -105,6 +107,7 @@ class ContextMenu : public eng::Component {
   void IgniteCheck();
   void BreakableCheck();
   void ActivationToggleCheck();
+  void EngageBreaksCheck();
 
   /// Row height of the panel, in canvas units; it shows at most four rows at once.
   static constexpr float kRowHeight = 145;
@@ -127,4 +130,6 @@ class ContextMenu : public eng::Component {
   void playEffect(const eng::Ref<eng::GameObject>& effect);
   void animate(const char* trigger, int index);
   void saveAs(const std::string& name);
+  /// The distinct roots the vehicle actions act on.
+  std::vector<eng::GameObject*> vehicleRoots() const;
 };

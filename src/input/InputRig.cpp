@@ -200,6 +200,8 @@ GameObject* contextMenuTemplate(eng::Scene& s) {
   m->buttonsForLiving = {{"Sit", "Sit", "Sit", "Sit"},
                          {"Walk", "Walk", "Walk", "Walk"},
                          {"StopAnimations", "Stand still", "Stand still", "StopAnimations"}};
+  m->buttonsForWheels = {{"EngageBreaks", "Release brakes", "Brakes", "EngageBreaks", "EngageBreaksCheck"},
+                         {"ReverseEngine", "Reverse", "Reverse", "ReverseEngine"}};
   m->BreakableButton = {{"Breakable", "Unbreakable", "Breakable", "Breakable", "BreakableCheck"}};
   eng::Templates::adopt(*o, "ContextMenu");
   return o;
