@@ -101,6 +101,8 @@ void Bullet::onContactBegin(const Collision& c) {
 void Bullet::onContactEnd(const Collision& c) {
   if (gone_ || !c.otherCollider) return;
   Collider& other = *c.otherCollider;
+  // Bullets never hit bullets: leaving another one (its collider is metal) costs nothing.
+  if (projectile::isProjectile(other)) return;
   if (projectile::hasMaterial(&other)) {
     float length = (other.closestPoint(transform().position2()) - lastPos).length();
     PenetrationLoss(other.materialName(), length);

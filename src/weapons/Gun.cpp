@@ -11,6 +11,7 @@
 #include "platform/time/Time.h"
 #include "weapons/Bullet.h"
 #include "weapons/Laser.h"
+#include "weapons/MirrorAngle.h"
 #include "weapons/ProtoBullet.h"
 #include "world/GlobalSetting.h"
 #include "world/Properties.h"
@@ -108,7 +109,7 @@ void Gun::fire() {
 
   if (GameObject* m = muzzle.get()) {
     Transform& at = muzzleFlashTransform ? muzzleFlashTransform->transform() : transform();
-    float rot = at.rotation() + (mirrored() ? 180.f : 0.f);
+    float rot = weapons::aimAngle(at, mirrored());
     scene().instantiate(*m, at.position(), rot);
   }
 
@@ -145,7 +146,7 @@ void Gun::spawnProjectile() {
   for (Collider* bc : b->getComponentsInChildren<Collider>())
     for (Collider* g : own) Physics2D::ignoreCollision(*bc, *g);
 
-  float a = transform().rotation() + Random::range(-spread, spread) + (mirrored() ? 180.f : 0.f);
+  float a = weapons::aimAngle(transform(), mirrored()) + Random::range(-spread, spread);
   if (auto* p = b->getComponent<Bullet>()) {
     p->damage = damage;
     p->penetration = penetration;
@@ -163,5 +164,5 @@ void Gun::ThrowShell() {
   GameObject* s = particleSys.get();
   if (!s) return;
   Transform& at = particle ? particle->transform() : transform();
-  scene().instantiate(*s, at.position(), at.rotation() + (mirrored() ? 180.f : 0.f));
+  scene().instantiate(*s, at.position(), weapons::aimAngle(at, mirrored()));
 }

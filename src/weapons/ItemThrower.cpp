@@ -7,6 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/time/Time.h"
+#include "weapons/MirrorAngle.h"
 #include "world/Properties.h"
 
 REGISTER_COMPONENT(ItemThrower)
@@ -67,7 +68,7 @@ void ItemThrower::Shot() {
   if (!tmpl) return;
   Transform& at = objThrower ? objThrower->transform() : transform();
   bool mirrored = transform().lossyScale().x < 0;
-  GameObject* thrown = scene().instantiate(*tmpl, at.position(), at.rotation() + (mirrored ? 180.f : 0.f));
+  GameObject* thrown = scene().instantiate(*tmpl, at.position(), weapons::aimAngle(at, mirrored));
   last_ = thrown;
   if (AudioSource* s = shootSound.get()) s->play();
 
@@ -77,7 +78,7 @@ void ItemThrower::Shot() {
       for (Collider* m : mine) p->AddCollidersIgnore(c, m);
   }
 
-  float a = (at.rotation() + rotationAddition + Random::range(-shootingSpread, shootingSpread)) * kDeg2Rad;
+  float a = (weapons::unmirroredAngle(at) + rotationAddition + Random::range(-shootingSpread, shootingSpread)) * kDeg2Rad;
   if (auto* rb = thrown->getComponent<Rigidbody2D>())
     rb->addForce(Vec2{std::cos(a), std::sin(a)} * (mirrored ? -1.f : 1.f) * force);
 }

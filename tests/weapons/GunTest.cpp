@@ -3,11 +3,14 @@
 // the muzzle flash.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "WeaponsFixture.h"
 #include "input/CameraMovementForPhone.h"
 #include "platform/render/Camera.h"
+#include "weapons/MinigunSpinning.h"
 #include "weapons/MuzzleFlashRandomizer.h"
 
 using namespace eng;
@@ -233,4 +236,130 @@ TEST_F(GunTest, ThrowerLaunchesAlongItsAimAndWaitsForItsAnimation) {
   frames(40);
   th->Active();
   EXPECT_NE(th->lastThrown(), ball);
+}
+
+// ---- mirrored weapons: every part aims by its unmirrored angle, plus 180 ----
+
+TEST_F(GunTest, AMirroredThrowerThrowsToTheLeft) {
+  for (float mirror : {1.f, -1.f}) {
+    GameObject* t = Templates::spawn(scene, "ItemThrower", {0, 5});
+    t->getComponent<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
+    t->transform().setLocalScale({mirror, 1, 1});
+    auto* th = t->getComponent<ItemThrower>();
+    th->shootingSpread = 0;
+    settle();
+    th->Active();
+    GameObject* ball = th->lastThrown();
+    ASSERT_NE(ball, nullptr);
+    EXPECT_LT((ball->transform().position2().x - t->transform().position2().x) * mirror, 0.f + 2) << "at the muzzle";
+    engine.steps(1);
+    Vec2 v = ball->getComponent<Rigidbody2D>()->velocity();
+    EXPECT_GT(v.x * mirror, 1) << "thrown forward, mirror " << mirror;
+    EXPECT_LT(std::fabs(v.y), std::fabs(v.x) * 0.2f);
+    scene.destroy(t);
+    settle();
+  }
+}
+
+TEST_F(GunTest, AMirroredGunsFlashAndSmokePointForwardAndItsShellFollowsTheRule) {
+  for (float mirror : {1.f, -1.f}) {
+    Gun* g = gun("Pistol");
+    g->gameObject().transform().setLocalScale({mirror, 1, 1});
+    settle();
+    g->Active();
+    GameObject* smoke = nullptr;
+    GameObject* shell = nullptr;
+    for (auto& r : scene.roots()) {
+      if (r->name == "MuzzleSmoke(Clone)") smoke = r.get();
+      if (r->name == "GunShell(Clone)") shell = r.get();
+    }
+    ASSERT_TRUE(smoke && shell);
+    // Effects shoot along their +y: the smoke leaves down the barrel, the way the bullets go.
+    Vec2 out = smoke->transform().up();
+    EXPECT_NEAR(out.x, mirror, 1e-3f) << mirror;
+    EXPECT_NEAR(out.y, 0, 1e-3f);
+    // The shell: its place's own angle (25 on the pistol) plus 180 when mirrored.
+    float expected = mirror > 0 ? 25.f : 205.f;
+    EXPECT_NEAR(mathf::deltaAngle(shell->transform().rotation(), expected), 0, 1e-2f) << mirror;
+    scene.destroy(&g->gameObject());
+    scene.destroy(smoke);
+    scene.destroy(shell);
+    for (Bullet* b : live<Bullet>()) scene.destroy(&b->gameObject());
+    settle();
+  }
+}
+
+// ---- bullets never hit bullets ----
+
+TEST_F(GunTest, BulletsPassThroughEachOtherUnharmed) {
+  Physics2D::setGravity({0, 0});
+  Bullet* a = fire(300, {-1, 0}, 0);
+  Bullet* b = fire(300, {1, 0}, 180);
+  settle();
+  float pa = a->thisPenetration, pb = b->thisPenetration;
+  frames(4);
+  ASSERT_EQ(live<Bullet>().size(), 2u) << "two bullets crossing head-on both fly on";
+  EXPECT_FLOAT_EQ(a->thisPenetration, pa);
+  EXPECT_FLOAT_EQ(b->thisPenetration, pb);
+  EXPECT_GT(a->transform().position2().x, 1);
+  EXPECT_LT(b->transform().position2().x, -1);
+}
+
+TEST_F(GunTest, AShotgunsPelletsDoNotDestroyEachOther) {
+  Gun* g = gun("Shotgun");
+  settle();
+  g->Active();
+  ASSERT_EQ(live<Bullet>().size(), 6u);
+  frames(3);
+  EXPECT_EQ(live<Bullet>().size(), 6u);
+}
+
+// ---- the minigun, railgun and homing gun of the Weapons tab ----
+
+TEST_F(GunTest, TheWeaponsTabHoldsAMinigunARailgunAndAHomingGun) {
+  std::ifstream f(assetsDir() + "/catalogue/catalogue.json");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  auto j = parseJson(ss.str());
+  ASSERT_TRUE(j);
+  std::set<std::string> inTab;
+  for (auto& tab : (*j)["tabs"])
+    if (tab["name"] == "Weapons")
+      for (auto& cat : tab["category"])
+        for (auto& b : cat["buttons"]) inTab.insert(b["template"].get<std::string>());
+  for (const char* name : {"Minigun", "Railgun", "HomingGun"}) EXPECT_TRUE(inTab.count(name)) << name;
+}
+
+TEST_F(GunTest, TheMinigunsBarrelSpinsWhileItFiresAndComesToRest) {
+  Gun* g = gun("Minigun");
+  auto* spin = g->gameObject().getComponent<MinigunSpinning>();
+  ASSERT_TRUE(spin);
+  settle();
+  g->activationInput = 1;
+  frames(30);
+  EXPECT_FLOAT_EQ(spin->spinSpeed, MinigunSpinning::kSpin);
+  EXPECT_TRUE(spin->isShoting);
+  EXPECT_GT(spin->offset(), 0.4f) << "half a second at 30 a second";
+  g->activationInput = 0;
+  frames(180);
+  EXPECT_FALSE(spin->isShoting);
+  EXPECT_EQ(spin->spinSpeed, 0.f);
+  EXPECT_EQ(spin->offset(), 0.f) << "stopped at its rest position";
+}
+
+TEST_F(GunTest, TheRailgunDischargesAtItsMuzzleAndTheHomingGunFiresHomingBolts) {
+  Gun* rail = gun("Railgun");
+  settle();
+  rail->Active();
+  GameObject* muzzle = rail->muzzleFlashTransform.get();
+  ASSERT_TRUE(muzzle);
+  bool arcs = false;
+  for (auto& c : muzzle->children()) arcs = arcs || c->name == "RailgunElectric(Clone)";
+  EXPECT_TRUE(arcs);
+  EXPECT_EQ(live<Bullet>().size(), 1u);
+
+  Gun* homing = gun("HomingGun", {0, 8});
+  settle();
+  homing->Active();
+  EXPECT_EQ(live<ProtoBullet>().size(), 1u);
 }

@@ -1,9 +1,9 @@
 """Pictures the starter set lacked for the melee weapons and explosives: sword, spear, axe, the
 Melee tab icon, the rocket launcher and the armed grenade. Same rules as everywhere: outline, light
 upper left; blades and barrels point along +x."""
-from pixlib import canvas, rect, rrect, poly, line, fill, paint, finish, tex_wood, tex_metal, hexc
+from pixlib import canvas, rect, rrect, poly, line, fill, paint, finish, tex_wood, tex_metal, hexc, tone, erode
 from extras import metal, STEEL, grenade
-from weapons import part, guard, DARK, POLYMER, OLIVE
+from weapons import part, guard, DARK, POLYMER, OLIVE, GUNMETAL, CYAN
 from ui import P, S
 
 GOLD = hexc("#c8a040")
@@ -91,7 +91,69 @@ def grenade_armed():
     return img
 
 
+def minigun():
+    """The body; the barrel cluster is a picture of its own that spins."""
+    w, h = 90, 40
+    img = canvas(w, h)
+    part(img, poly(w, h, [(0, 10), (20, 10), (22, 12), (22, 22), (6, 26), (0, 26)]), POLYMER, lo=2)  # stock
+    part(img, poly(w, h, [(26, 22), (35, 22), (33, 36), (25, 36)]), POLYMER)                          # grip
+    part(img, guard(w, h, 33, 21, 43, 29), DARK, hi=0, lo=0)
+    part(img, rrect(w, h, 20, 6, 74, 24, 3), GUNMETAL, hi=1, lo=2)                                  # receiver
+    part(img, rrect(w, h, 44, 23, 64, 39, 2), OLIVE, hi=1, lo=2)                                    # ammo box
+    fill(img, rect(w, h, 48, 28, 60, 29), tone(OLIVE, 0.7))
+    part(img, rect(w, h, 50, 0, 70, 6), DARK, hi=0, lo=0)                                           # carry handle
+    part(img, rect(w, h, 74, 9, 89, 21), "dark", seed=3141, band=0.3)                               # barrel clamp
+    return img
+
+
+def minigun_barrel():
+    w, h = 70, 14
+    img = canvas(w, h)
+    for y0 in (1, 5, 9):
+        part(img, rect(w, h, 0, y0, 69, y0 + 3), "metal", seed=3142 + y0, band=0.2)
+    part(img, rect(w, h, 30, 0, 34, 13), DARK, hi=0, lo=0)
+    part(img, rect(w, h, 64, 0, 67, 13), DARK, hi=0, lo=0)
+    return img
+
+
+def railgun():
+    w, h = 130, 30
+    img = canvas(w, h)
+    part(img, poly(w, h, [(0, 8), (22, 8), (24, 10), (24, 18), (6, 22), (0, 22)]), hexc("#3c4450"), lo=2)
+    part(img, poly(w, h, [(28, 17), (37, 17), (35, 29), (27, 29)]), POLYMER)
+    part(img, guard(w, h, 35, 16, 45, 24), DARK, hi=0, lo=0)
+    part(img, rrect(w, h, 22, 5, 70, 19, 2), hexc("#8a929e"), hi=2, lo=2)
+    coil = rrect(w, h, 40, 8, 66, 15, 2)
+    fill(img, coil, hexc("#26303c"))
+    fill(img, erode(coil, 1), CYAN)
+    for y0 in (4, 14):                                                                              # the two rails
+        part(img, rect(w, h, 68, y0, 129, y0 + 4), "metal", seed=3150 + y0, band=0.2)
+    fill(img, rect(w, h, 72, 10, 127, 12), tone(CYAN, 0.8))
+    for x in range(76, 124, 10):
+        part(img, rect(w, h, x, 3, x + 2, 19), DARK, hi=0, lo=0)
+    return img
+
+
+def homing_gun():
+    w, h = 70, 32
+    img = canvas(w, h)
+    shell = hexc("#c8b070")
+    part(img, poly(w, h, [(12, 16), (24, 16), (20, 31), (9, 31), (8, 27)]), hexc("#5a4a30"), lo=2)
+    part(img, guard(w, h, 20, 16, 31, 24), hexc("#5a4a30"), hi=0, lo=0)
+    part(img, rrect(w, h, 4, 4, 56, 18, 6), shell, hi=2, lo=2)
+    dish = poly(w, h, [(56, 2), (69, 0), (69, 22), (56, 20)])
+    part(img, dish, hexc("#8a929e"), hi=1, lo=1)
+    fill(img, rect(w, h, 64, 9, 68, 13), (255, 120, 60))
+    win = rrect(w, h, 16, 8, 44, 13, 2)
+    fill(img, win, (255, 150, 70))
+    fill(img, rect(w, h, 18, 9, 42, 9), (255, 230, 190))
+    return img
+
+
 def build(reg):
+    for name, fn in (("minigun", minigun), ("minigun_barrel", minigun_barrel), ("railgun", railgun),
+                     ("hominggun", homing_gun)):
+        reg.add(name, "weapons", fn())
     reg.add("rocketlauncher", "weapons", rocketlauncher())
     reg.add("grenade_armed", "explosives", grenade_armed())
     for name, fn in (("sword", sword), ("spear", spear), ("axe", axe)):

@@ -68,7 +68,7 @@ def laser_muzzle():
 
 
 def effects():
-    return [shell("GunShell", (0.08, 0.04), [1.0, 0.85, 0.45, 1]),
+    return [electric_effect(), shell("GunShell", (0.08, 0.04), [1.0, 0.85, 0.45, 1]),
             shell("RifleShell", (0.12, 0.04), [1.0, 0.85, 0.45, 1]),
             shell("ShotgunShell", (0.14, 0.06), [0.85, 0.2, 0.15, 1]),
             laser_spark(), laser_muzzle()]
@@ -179,6 +179,53 @@ def gun(name, pic, mass, sound, muzzle, grip, eject, projectile, shell_fx, field
     ], kids, tag="Weapon")
 
 
+def electric_effect():
+    # The railgun's discharge: a few crackling arcs at the muzzle that go with the gun.
+    arcs = ps(duration=0.12, looping=False, playOnAwake=True, rateOverTime=0.0, stopAction="Destroy",
+              bursts=[{"time": 0.0, "count": 6, "cycles": 1, "interval": 0.01}], startLifetime=[0.06, 0.14],
+              startSpeed=[0.2, 1.2], startSize=[0.22, 0.22], startSizeScale=[0.6, 1.3], startRotation=[0, 360],
+              shape="Circle", shapeRadius=0.05, sprite="electric", additive=True, startColor=[0.6, 1.0, 1.0, 1],
+              colorOverLifetime=True, lifeColorStart=[1, 1, 1, 1], lifeColorEnd=[0.3, 0.7, 1, 0],
+              simulationSpace="Local")
+    return obj("RailgunElectric", [arcs], tag="Particle")
+
+
+def minigun():
+    t = gun("Minigun", "minigun", 9.0, "shot_machinegun", (89, 15), (30, 26), (60, 8), "Bullet", "RifleShell",
+            dict(damage=30.0, penetration=500.0, recoil=-60.0, shootingDelay=0.04, spread=4.0,
+                 temperatureAddition=0.6))
+    # The spinning barrel cluster in front of the clamp; the muzzle sits at its end.
+    bw = SPRITES["minigun_barrel"]["w"] / PPU
+    bx = px("minigun", 89, 15)[0] + bw / 2 - 0.02
+    by = px("minigun", 89, 15)[1]
+    for k in t["children"]:
+        if k["name"] in ("BulletPos", "MuzzlePos", "Flash"):
+            k["position"][0] = round(k["position"][0] + bw - 0.02, 4)
+    t["children"] += [
+        obj("Barrel", [sprite("minigun_barrel", order=1)], position=(bx, by, 0)),
+        obj("SpinLoop", [comp("AudioSource", clip="saw_loop", loop=True, volume=0.35, spatialBlend=0.5,
+                              minDistance=10.0)]),
+        obj("SpinStop", [comp("AudioSource", clip="saw_cut_short", volume=0.4, spatialBlend=0.5, minDistance=10.0)]),
+    ]
+    t["components"].append(comp("MinigunSpinning", gunScript=".:Gun", main=".", loopSource="SpinLoop:AudioSource",
+                                stopSource="SpinStop:AudioSource", spriteRenderer="Barrel:SpriteRenderer"))
+    return t
+
+
+def railgun():
+    t = gun("Railgun", "railgun", 4.0, "shot_laser", (129, 11), (31, 24), None, "SniperBullet", None,
+            dict(damage=250.0, penetration=3000.0, recoil=-500.0, shootingDelay=2.0, spread=0.0,
+                 temperatureAddition=8.0))
+    t["components"].append(comp("RailgunElectricEffect", electricEffect="$RailgunElectric", gun=".:Gun"))
+    return t
+
+
+def homing_gun():
+    return gun("HomingGun", "hominggun", 1.4, "shot_laser", (69, 11), (16, 24), None, "HomingBolt", None,
+               dict(damage=45.0, penetration=0.0, recoil=-30.0, shootingDelay=0.5, spread=0.0,
+                    temperatureAddition=0.5))
+
+
 def item_thrower(thrown):
     pic = "itemthrower"
     mx, my = px(pic, 89, 12)
@@ -215,11 +262,11 @@ def item_thrower(thrown):
 # ---- catalogue tab ----
 
 LABELS = {"SniperRifle": "Sniper rifle", "MachineGun": "Machine gun", "LaserGun": "Laser gun",
-          "ItemThrower": "Item thrower"}
+          "ItemThrower": "Item thrower", "HomingGun": "Homing gun"}
 ICONS = {g[0]: g[1] for g in GUNS}
-ICONS["ItemThrower"] = "itemthrower"
-TAB = [("Guns", ["Pistol", "Revolver", "Rifle", "Shotgun", "SniperRifle", "MachineGun"]),
-       ("Energy", ["LaserGun"]),
+ICONS.update(ItemThrower="itemthrower", Minigun="minigun", Railgun="railgun", HomingGun="hominggun")
+TAB = [("Guns", ["Pistol", "Revolver", "Rifle", "Shotgun", "SniperRifle", "MachineGun", "Minigun"]),
+       ("Energy", ["LaserGun", "Railgun", "HomingGun"]),
        ("Launchers", ["ItemThrower"])]
 
 
@@ -257,6 +304,9 @@ def build(tab=True):
         made.append(p["name"])
     for g in GUNS:
         t = gun(*g)
+        write("weapons", t["name"], t)
+        made.append(t["name"])
+    for t in (minigun(), railgun(), homing_gun()):
         write("weapons", t["name"], t)
         made.append(t["name"])
     t = item_thrower("Ball")
