@@ -7,6 +7,7 @@
 #include "weapons/DetonateOnImpact.h"
 #include "weapons/Detonator.h"
 #include "weapons/ExplosionWave.h"
+#include "weapons/Staff.h"
 #include "weapons/Sticky.h"
 
 using namespace eng;
@@ -237,6 +238,28 @@ TEST_F(ExplosiveTest, TheRocketLauncherFiresRocketsThatFlyDownTheTubeAndBlowUpOn
     EXPECT_FALSE(rocket.get()) << "it exploded on the wall";
     scene.destroy(wall);
     scene.destroy(l);
+    settle();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExplosiveTest, TheFreezingStaffFreezesWhatIsNearAboveSpeedEightOnly) {
+  for (float speed : {8.f, 9.f}) {
+    GameObject* staff = Templates::spawn(scene, "FreezingStaff", {0, 0});
+    GameObject* near = target(1.5f);
+    GameObject* far = target(2.6f);
+    settle();
+    Collision c;
+    c.relativeVelocity = {speed, 0};
+    staff->getComponent<Staff>()->onContactBegin(c);
+    bool frozen = speed > 8;
+    EXPECT_EQ(near->getComponent<Properties>()->temperature == -127.f, frozen) << speed;
+    EXPECT_NE(far->getComponent<Properties>()->temperature, -127.f) << "beyond 2 units";
+    EXPECT_NE(staff->getComponent<Properties>()->temperature, -127.f) << "never the staff itself";
+    for (GameObject* o : {staff, near, far}) scene.destroy(o);
     settle();
   }
 }

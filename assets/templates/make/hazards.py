@@ -265,15 +265,28 @@ def rocket_launcher():
     ], tag="Weapon")
 
 
+# ---- other hazards ----
+
+def staff():
+    burst_fx = one_shot(0.3, bursts=burst(30), startLifetime=[0.4, 0.9], startSpeed=[1.0, 4.0],
+                        startSize=[0.12, 0.12], startSizeScale=[0.6, 1.4], startRotation=[0, 360], shape="Circle",
+                        shapeRadius=0.2, sprite="snowflake", startColor=[0.75, 0.9, 1.0, 1], **fade(None))
+    fx = effect("FreezeBurst", burst_fx)
+    t = item("FreezingStaff", "staff", [polygon(alpha_hull("staff"), "8G_Metal")],
+             props={"canBeTaken": True}, tag="MelleeWeapon", extra=[comp("Staff", freezeEffect="$FreezeBurst")])
+    return fx, t
+
+
 # ---- catalogue ----
 
-LABELS = {"CircularSaw": "Circular saw", "LightSword": "Light sword", "LandMine": "Land mine",
+LABELS = {"FreezingStaff": "Freezing staff", "CircularSaw": "Circular saw", "LightSword": "Light sword", "LandMine": "Land mine",
           "StickyCharge": "Sticky charge", "ExplosiveBarrel": "Explosive barrel", "RocketLauncher": "Rocket launcher"}
-ICONS = {"Knife": "knife", "Sword": "sword", "Spear": "spear", "Axe": "axe", "CircularSaw": "sawblade",
+ICONS = {"FreezingStaff": "staff", "Knife": "knife", "Sword": "sword", "Spear": "spear", "Axe": "axe", "CircularSaw": "sawblade",
          "LightSword": "lightsword_hilt", "Grenade": "grenade", "Bomb": "nuke", "LandMine": "mine",
          "StickyCharge": "sticky_bomb", "ExplosiveBarrel": "explosive_barrel", "RocketLauncher": "rocketlauncher"}
 TABS = [
-    ("Melee", "tab_melee", [("Blades", ["Knife", "Sword", "Spear", "Axe"]), ("Powered", ["CircularSaw", "LightSword"])]),
+    ("Melee", "tab_melee", [("Blades", ["Knife", "Sword", "Spear", "Axe"]), ("Powered", ["CircularSaw", "LightSword"]),
+                            ("Magic", ["FreezingStaff"])]),
     ("Explosives", "tab_explosives", [("Explosives", ["Grenade", "Bomb", "LandMine", "StickyCharge", "ExplosiveBarrel"]),
                                       ("Launchers", ["RocketLauncher"])]),
 ]
@@ -312,7 +325,10 @@ def build(tabs=True):
     for e in explosion_effects():
         write("effects", e["name"], e)
         made.append(e["name"])
-    for t in blades() + explosives():
+    fx, st = staff()
+    write("effects", fx["name"], fx)
+    made.append(fx["name"])
+    for t in blades() + explosives() + [st]:
         write(GROUP, t["name"], t)
         made.append(t["name"])
     if tabs:
