@@ -22,28 +22,19 @@ bool endOf(const Ref<GameObject>& parent, Vec3 local, Vec3& out) {
   out = Vec3{w.x, w.y, 0};
   return true;
 }
-Vec3 markerAt(const Ref<GameObject>& m) {
-  GameObject* o = m.get();
-  if (!o) return {};
-  Vec3 p = o->transform().position();
-  return Vec3{p.x, p.y, 0};
-}
 }  // namespace
 
 bool ConstraintLineRenderer::end1(Vec3& out) const { return endOf(parent1, localPos1, out); }
 bool ConstraintLineRenderer::end3(Vec3& out) const { return endOf(parent3, localPos3, out); }
 
 void ConstraintLineRenderer::placeEnds() {
-  Vec3 p;
-  if (GameObject* m = Point1.get())
-    if (end1(p)) m->transform().setPosition(p);
-  if (GameObject* m = Point3.get())
-    if (end3(p)) m->transform().setPosition(p);
+  if (end1(end1_))
+    if (GameObject* m = Point1.get()) m->transform().setPosition(end1_);
+  if (end3(end3_))
+    if (GameObject* m = Point3.get()) m->transform().setPosition(end3_);
 }
 
-Vec3 ConstraintLineRenderer::marker1() const { return markerAt(Point1); }
-Vec3 ConstraintLineRenderer::marker3() const { return markerAt(Point3); }
-float ConstraintLineRenderer::endDistance() const { return (marker3() - marker1()).length(); }
+float ConstraintLineRenderer::endDistance() const { return (end3_ - end1_).length(); }
 
 bool ConstraintLineRenderer::endsMovedWhilePaused(const Vec3& lastPos1, const Vec3& lastPos3) const {
   if (Time::timeScale() != 0 || lastPos1 == Vec3{}) return false;

@@ -22,12 +22,13 @@ class ConstraintLineRenderer : public eng::Component {
   bool end1(eng::Vec3& out) const;
   /// The world point of `localPos3` on `parent3` (z = 0); false when `parent3` is gone.
   bool end3(eng::Vec3& out) const;
-  /// Moves each marker to its end, when both the marker and the end object exist.
+  /// Places the two ends (an end whose object is gone stays where it was) and moves each marker
+  /// that exists to its end. Markers are optional: a template may leave them out.
   void placeEnds();
-  /// World positions of the two markers (zero for a missing one).
-  eng::Vec3 marker1() const;
-  eng::Vec3 marker3() const;
-  /// Distance between the two markers.
+  /// The ends as placed last (z = 0).
+  eng::Vec3 marker1() const { return end1_; }
+  eng::Vec3 marker3() const { return end3_; }
+  /// Distance between the two ends as placed last.
   float endDistance() const;
 
  protected:
@@ -35,4 +36,7 @@ class ConstraintLineRenderer : public eng::Component {
   bool endsMovedWhilePaused(const eng::Vec3& lastPos1, const eng::Vec3& lastPos3) const;
   /// Notes the end objects' positions while time is stopped; clears them while it runs.
   void recordEnds(eng::Vec3& lastPos1, eng::Vec3& lastPos3) const;
+
+ private:
+  eng::Vec3 end1_{}, end3_{};
 };

@@ -33,6 +33,28 @@ GameObject* farObjectOf(const Joint& j) {
 }
 }  // namespace
 
+bool ConstraintRemover::farAnchorLocal(const Joint* j, Vec3& out) {
+  if (!j || !j->isActive()) return false;
+  out = Vec3{j->gameObject().transform().inverseTransformPoint(j->worldConnectedAnchor()), 0};
+  return true;
+}
+
+ConstraintRemover::ConstraintRemover(const ConstraintRemover& o)
+    : Component(o),
+      index(o.index),
+      connectedBody(o.connectedBody),
+      distanceJoint2D(o.distanceJoint2D),
+      springJoint2D(o.springJoint2D),
+      hingeJoint2D(o.hingeJoint2D),
+      fixedJoint2D(o.fixedJoint2D),
+      joint2D(o.joint2D),
+      constraintLocalPos(o.constraintLocalPos),
+      dist(o.dist) {
+  // Noted here rather than every frame: only a copy reads it.
+  if (o.index == 0) farAnchorLocal(o.distanceJoint2D.get(), constraintLocalPos);
+  if (o.index == 2) farAnchorLocal(o.springJoint2D.get(), constraintLocalPos);
+}
+
 Vec2 ConstraintRemover::reanchor(Joint& j) {
   Vec2 world = j.gameObject().transform().transformPoint(constraintLocalPos.xy());
   Vec2 local = world;
@@ -92,16 +114,20 @@ bool ConstraintRemover::restLength(float& out) const {
 }
 
 void ConstraintRemover::follow(Joint& j, float currentDistance, bool spring) {
-  Vec2 farWorld = j.worldConnectedAnchor();
-  constraintLocalPos = Vec3{j.gameObject().transform().inverseTransformPoint(farWorld), 0};
   dist = currentDistance;
   if (!j.enableCollision()) j.setEnableCollision(true);
   float rest;
   // Springs take their own renderer's length; ropes and rods the rope's or the straight line's.
   bool has = spring ? (spring_.get() ? (rest = spring_->startDist, true) : false) : restLength(rest);
   if (!has) return;
-  if (spring) static_cast<SpringJoint2D&>(j).setDistance(rest);
-  else static_cast<DistanceJoint2D&>(j).setDistance(rest);
+  // Only a changed length reaches the joint (setting it re-tunes the live joint every time).
+  if (spring) {
+    auto& s = static_cast<SpringJoint2D&>(j);
+    if (s.distance() != rest) s.setDistance(rest);
+  } else {
+    auto& d = static_cast<DistanceJoint2D&>(j);
+    if (d.distance() != rest) d.setDistance(rest);
+  }
 }
 
 void ConstraintRemover::onFrame() {

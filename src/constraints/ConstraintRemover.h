@@ -26,10 +26,14 @@ class ConstraintRemover : public eng::Component {
   /// The link's joint, whichever kind it is.
   eng::Ref<eng::Joint> joint2D;
   /// The far anchor as a point in the first object's frame (not zero on welds and copied links).
+  /// Taken when the link is copied, so the copy re-anchors where the original was.
   eng::Vec3 constraintLocalPos;
   /// The joint's distance at the last frame (distance and spring joints).
   float dist = 0;
 
+  ConstraintRemover() = default;
+  /// A copy (the link cloned with its first object) notes where the original's far anchor is.
+  ConstraintRemover(const ConstraintRemover& o);
   void visit(eng::FieldVisitor& v) override;
   void onStart();
   void onFrame();
@@ -42,6 +46,8 @@ class ConstraintRemover : public eng::Component {
   /// Moves the connected anchor of j to the world point of constraintLocalPos on the first object.
   eng::Vec2 reanchor(eng::Joint& j);
   void follow(eng::Joint& j, float currentDistance, bool spring);
+  /// The far anchor of a distance or spring joint in its first object's frame.
+  static bool farAnchorLocal(const eng::Joint* j, eng::Vec3& out);
   eng::Ref<RopeRender> rope_;
   eng::Ref<FixedRopeRender> straight_;
   eng::Ref<FixedSpringRender> spring_;

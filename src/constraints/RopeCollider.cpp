@@ -38,19 +38,23 @@ void RopeCollider::onStart() {
   mainCamera = Camera::main();
   controller = GlobalSetting::defaultConstraintController;
   if (GameObject* c = coll.get()) c->setActive(false);
+  shown_ = false;
   placeArea();
 }
 
 void RopeCollider::onFrame() {
   GameObject* c = coll.get();
-  if (!c || c->isDestroying()) {
+  if (!c) {
     scene().destroy(&gameObject());
     return;
   }
   ConstraintController* tool = controller.get();
   bool show = tool && tool->selectedID == kDeleteKind;
   if (show) placeArea();
-  if (c->activeSelf() != show) c->setActive(show);
+  if (show != shown_) {
+    c->setActive(show);
+    shown_ = show;
+  }
 }
 
 REGISTER_COMPONENT(RopeCollider)

@@ -31,4 +31,6 @@ class RopeCollider : public eng::Component {
 
  private:
   void placeArea();
+  /// Whether the area was last shown (it starts hidden), so a hidden area is not touched again.
+  bool shown_ = false;
 };

@@ -7,9 +7,6 @@
 
 using namespace eng;
 
-namespace {
-Vec3 lerp3(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-}  // namespace
 
 void RopeRender::visit(FieldVisitor& v) {
   Super::visit(v);
@@ -51,15 +48,29 @@ void RopeRender::onFrame() {
   Vec3 p1 = marker1(), p3 = marker3();
   Vec3 p2 = controlPoint(p1, p3);
   if (GameObject* m = Point2.get()) m->transform().setPosition(p2);
-  if (LineRenderer* line = linerenderer.get()) {
-    int n = curvePoints(vertexCount);
+  LineRenderer* line = linerenderer.get();
+  int n = curvePoints(vertexCount);
+  bool same = p1 == drawn1_ && p2 == drawn2_ && p3 == drawn3_ && n == drawnCount_ &&
+              line && line->positionCount() == n;
+  if (line && !same) {
+    drawn1_ = p1;
+    drawn2_ = p2;
+    drawn3_ = p3;
+    drawnCount_ = n;
     line->useWorldSpace = true;
     line->setPositionCount(n);
+    // The quadratic Bezier P1 (1-t)^2 + 2 P2 t (1-t) + P3 t^2 at even steps of t, by forward
+    // differences: q(t) = c + b t + a t^2, so each next point is two additions away.
+    float h = n > 1 ? 1.f / float(n - 1) : 0.f;
+    Vec2 a = (p1.xy() - p2.xy() * 2 + p3.xy()), b = (p2.xy() - p1.xy()) * 2;
+    Vec2 q = p1.xy(), d1 = b * h + a * (h * h), d2 = a * (2 * h * h);
+    Vec3* out = line->points.data();
     for (int i = 0; i < n; ++i) {
-      float t = n > 1 ? float(i) / float(n - 1) : 0.f;
-      Vec3 q = lerp3(lerp3(p1, p2, t), lerp3(p2, p3, t), t);
-      line->setPosition(i, Vec3{q.x, q.y, 0});
+      out[i] = Vec3{q.x, q.y, 0};
+      q += d1;
+      d1 += d2;
     }
+    if (n > 1) out[n - 1] = Vec3{p3.x, p3.y, 0};  // exactly at the far end
   }
   recordEnds(lastPos1, lastPos3);
   if (Time::timeScale() > 0) lastDist = startDist;

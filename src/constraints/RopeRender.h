@@ -31,6 +31,13 @@ class RopeRender : public ConstraintLineRenderer {
   /// Where the control point goes for ends a and b: straight while a length changed with time
   /// stopped, else below the middle by the slack (sqrt(startDist^2 - d^2)).
   eng::Vec3 controlPoint(eng::Vec3 a, eng::Vec3 b) const;
+  /// The control point the curve was last drawn with (Point2's place, marker or not).
+  eng::Vec3 curveControlPoint() const { return drawn2_; }
   /// Point count of the curve for a vertex count (t = 0, 1/n, ... 1).
   static int curvePoints(float vertexCount);
+
+ private:
+  // What the line was last built from: a rope at rest is not rebuilt.
+  eng::Vec3 drawn1_{}, drawn2_{}, drawn3_{};
+  int drawnCount_ = -1;
 };

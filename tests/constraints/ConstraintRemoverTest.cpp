@@ -93,12 +93,11 @@ TEST_F(ConstraintRemoverTest, ALinkClonedWithItsObjectReAnchorsToTheCopy) {
   GameObject* crate = box("Crate", {0, 0});
   draw(kind::Rope, {0, 0}, {1, 2});
   frames(2);
-  auto* rem = tool->lastLink()->getComponent<ConstraintRemover>();
-  ASSERT_TRUE(rem);
-  EXPECT_NEAR(rem->constraintLocalPos.x, 1, 1e-3);
-  EXPECT_NEAR(rem->constraintLocalPos.y, 2, 1e-3);
-
   GameObject* copy = scene.instantiate(*crate, Vec3{5, 1, 0}, 0);
+  auto* rem = copy->getComponentInChildren<ConstraintRemover>();
+  ASSERT_TRUE(rem);
+  EXPECT_NEAR(rem->constraintLocalPos.x, 1, 1e-3) << "the far anchor in the crate's frame, noted by the copy";
+  EXPECT_NEAR(rem->constraintLocalPos.y, 2, 1e-3);
   frames(2);
   auto* j = copy->getComponent<DistanceJoint2D>();
   ASSERT_TRUE(j);

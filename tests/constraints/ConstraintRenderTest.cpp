@@ -39,7 +39,7 @@ TEST_F(ConstraintRenderTest, ARopeSagsByItsSlackAndIsStraightWhenTaut) {
   } cases[] = {{1.2f, 2, 1.6f}, {2, 2, 0}, {2.5f, 2, 0}};
   for (const Case& c : cases) {
     RopeRender* r = rope({-c.apart / 2, 1}, {c.apart / 2, 1}, c.length);
-    Vec3 p2 = r->Point2->transform().position();
+    Vec3 p2 = r->curveControlPoint();
     EXPECT_NEAR(p2.x, 0, 1e-4) << c.apart;
     EXPECT_NEAR(p2.y, 1 - c.sag, 2e-3) << c.apart;
     LineRenderer* line = r->linerenderer.get();
@@ -69,14 +69,14 @@ TEST_F(ConstraintRenderTest, MovingAnEndWhileTimeIsStoppedReTensionsTheRopeAndDr
   EXPECT_NEAR(r->startDist, 3, 1e-3);
   frame();
   EXPECT_NEAR(j->distance(), 3, 1e-3) << "the joint follows the new length";
-  EXPECT_NEAR(r->Point2->transform().position().y, 0, 1e-4) << "straight while paused";
+  EXPECT_NEAR(r->curveControlPoint().y, 0, 1e-4) << "straight while paused";
   b->transform().setPosition(Vec2{2, 0});
   frames(2);
   EXPECT_NEAR(r->startDist, 2, 1e-3);
   Time::setTimeScale(1);
   frame();
   // Running again: a rope of 2 between ends 2 apart is taut.
-  EXPECT_NEAR(r->Point2->transform().position().y, b->transform().position2().y, 0.05f);
+  EXPECT_NEAR(r->curveControlPoint().y, b->transform().position2().y, 0.05f);
   EXPECT_NEAR(r->lastDist, r->startDist, 1e-6);
 }
 

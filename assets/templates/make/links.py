@@ -1,7 +1,8 @@
 """The constraint tool's link templates (rope, breakable rope, rod, breakable rod, weld, breakable
 weld, spring, pin, breakable pin; the wire is machines.py's ActivationRope), the preview line and
 the burst played where the tool deletes an object. Link objects and their touch areas are tagged
-"Constraint". Writes assets/templates/links/*.json. Run from anywhere: python3 links.py"""
+"Constraint". Ropes, rods and springs carry no end markers: their lines are drawn from the ends
+directly, and hundreds of swinging links would otherwise move three objects each every frame. Writes assets/templates/links/*.json. Run from anywhere: python3 links.py"""
 from common import SPACE, STOP, SHAPE, circle, comp, obj, sprite, write, body
 
 LINE_ORDER = 19      # links draw over the objects they join
@@ -34,28 +35,30 @@ def rope(name, color=None):
     return obj(name, [
         line("link_rope", 0.06, color=color),
         comp("ConstraintRemover", index=0),
-        comp("RopeRender", Point1="Point1", Point2="Point2", Point3="Point3", linerenderer=".:LineRenderer",
-             vertexCount=12.0),
+        comp("RopeRender", linerenderer=".:LineRenderer", vertexCount=12.0),
         comp("RopeCollider", coll="TouchArea", line=".:LineRenderer"),
-    ], children=[marker("Point1"), marker("Point2"), marker("Point3"), touch_area()], tag="Constraint")
+    ], children=[touch_area()], tag="Constraint")
 
 
 def straight(name, index, picture, width, ends=None, color=None):
+    """Rods and welds; welds show a bead at each end (end markers), rods need none."""
+    markers = dict(Point1="Point1", Point3="Point3") if ends else {}
     return obj(name, [
         line(picture, width, color=color),
         comp("ConstraintRemover", index=index),
-        comp("FixedRopeRender", Point1="Point1", Point3="Point3", linerenderer=".:LineRenderer"),
+        comp("FixedRopeRender", linerenderer=".:LineRenderer", **markers),
         comp("RopeCollider", coll="TouchArea", line=".:LineRenderer"),
-    ], children=[marker("Point1", ends), marker("Point3", ends), touch_area()], tag="Constraint")
+    ], children=([marker("Point1", ends), marker("Point3", ends)] if ends else []) + [touch_area()],
+               tag="Constraint")
 
 
 def spring():
     return obj("LinkSpring", [
         line("link_spring", 0.14, tile=False),
         comp("ConstraintRemover", index=2),
-        comp("FixedSpringRender", Point1="Point1", Point3="Point3", linerenderer=".:LineRenderer"),
+        comp("FixedSpringRender", linerenderer=".:LineRenderer"),
         comp("RopeCollider", coll="TouchArea", line=".:LineRenderer"),
-    ], children=[marker("Point1"), marker("Point3"), touch_area()], tag="Constraint")
+    ], children=[touch_area()], tag="Constraint")
 
 
 def pin(name, color=None):
