@@ -39,7 +39,7 @@ void AdsManager::onCreate() {
 }
 
 void AdsManager::onDestroy() {
-  if (showAd) paused = false;
+  if (showAd) eng::Time::hold(false);
   interstitialAd.reset();
 }
 
@@ -48,12 +48,12 @@ void AdsManager::requestAd() {
   eng::Ref<AdsManager> self(this);
   ad->onOpening = [self] {
     if (auto s = self.get()) s->showAd = true;
-    paused = true;
+    eng::Time::hold(true);
     eng::Log::info("Opennedd");
   };
   ad->onClosed = [self] {
     if (auto s = self.get()) s->showAd = false;
-    paused = false;
+    eng::Time::hold(false);
     eng::Log::info("Closedd");
   };
   ad->onFailedToLoad = [](const std::string& message) { eng::Log::info(message); };

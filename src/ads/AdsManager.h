@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/time/Time.h"
 
 /// The advertising service as the pacer uses it.
 class AdService {
@@ -38,8 +39,8 @@ class AdsManager : public eng::Component {
   /// Unit identifier; comes from the build configuration, never logged.
   std::string key;
   float ticker = 0;
-  /// True while an advertisement covers the screen (the time control holds the world still).
-  static inline bool paused = false;
+  /// True while an advertisement covers the screen; the world's time is held still meanwhile.
+  static bool paused() { return eng::Time::held(); }
   bool showAd = false;
 
   void visit(eng::FieldVisitor& v) override {

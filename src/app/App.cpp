@@ -1,7 +1,7 @@
 #include "app/App.h"
 
 #include "app/GameScene.h"
-#include "app/Wiring.h"
+#include "app/PlatformLinks.h"
 #include "spawn/MainMenu.h"
 
 #include <SDL.h>
@@ -18,6 +18,7 @@
 #include "platform/gui/GuiService.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/ViewRenderer.h"
 #include "platform/backend/Window.h"
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
@@ -63,6 +64,9 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!next(o.dataDir)) return false;
     } else if (a == "--screenshot") {
       if (!next(o.screenshot)) return false;
+    } else if (a == "--templates") {
+      if (!next(v)) return false;
+      o.templateDirs.push_back(v);
     } else if (a == "--scene") {
       if (!next(o.scene)) return false;
     } else if (a == "--size") {
@@ -74,7 +78,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--help" || a == "-h") {
       error =
           "usage: sandbox [--headless] [--frames N] [--exec FILE] [--data-dir DIR] [--screenshot FILE]\n"
-          "               [--scene NAME] [--size WxH] [--hidden]";
+          "               [--scene NAME] [--size WxH] [--hidden] [--templates DIR]...";
       return false;
     } else {
       error = "unknown argument: " + a;
@@ -92,6 +96,7 @@ App::~App() {
   eng::AudioDevice::close();
   eng::LogFile::stop();
   eng::Scheduler::instance().clear();
+  eng::ViewRenderer::install(nullptr);
   window_.reset();
   if (g_app == this) g_app = nullptr;
 }
@@ -153,12 +158,13 @@ void App::startUp() {
     ui_ = std::make_unique<eng::backend::ImGuiBackend>();
     if (!ui_->init(*window_)) eng::Log::error("The interface could not start");
     eng::backend::SdlInput::attach(*window_);
-    wireWindow(scene_);
+    linkWindow(scene_);
   }
   if (!opt_.headless && !eng::AudioDevice::open()) eng::Log::warn("No sound device: playing silently");
-  wirePlatform();
+  linkPlatform();
   loadPhysicsMaterials();
   int n = eng::Templates::loadDir(scene_, eng::assetsDir() + "/templates");
+  for (const std::string& dir : opt_.templateDirs) n += eng::Templates::loadDir(scene_, dir);
   eng::Log::info("Templates loaded: " + std::to_string(n));
   registerScenes();
   registerGameScene();

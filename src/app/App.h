@@ -2,6 +2,7 @@
 /// The program: command line, start-up, the frame loop with or without a window, the console.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 
@@ -16,6 +17,8 @@ struct Options {
   bool headless = false;
   long frames = -1;  // -1: until the window closes (headless: stop after the script)
   std::string execFile, dataDir, screenshot, scene;
+  /// Further template folders loaded after the game's own (test fixtures).
+  std::vector<std::string> templateDirs;
   int width = 1280, height = 720;
   bool hidden = false;
 };

@@ -129,8 +129,8 @@ void registerCoreCommands(App& app) {
   });
   Console::add("timescale", "X: sets the time scale", [](const Console::Args& a) {
     float v;
-    if (a.empty() || !toFloat(a[0], v) || v < 0) {
-      Console::fail("timescale takes a number >= 0");
+    if (a.empty() || !toFloat(a[0], v) || !(v >= 0 && v <= eng::Time::maxTimeScale)) {
+      Console::fail("timescale takes a number from 0 to " + std::to_string(int(eng::Time::maxTimeScale)));
       return std::string();
     }
     eng::Time::setTimeScale(v);

@@ -1,4 +1,6 @@
 // The sandbox scene: the world settings, the main camera with its tools, the interface and the map.
+// This is the one builder of the sandbox: the game, the main menu's map buttons and the scenario
+// scripts all reach it by the scene name "Sandbox".
 #include "app/GameScene.h"
 
 #include "ads/AdsManager.h"
@@ -45,6 +47,7 @@ eng::GameObject* buildMainCamera(eng::Scene& scene) {
 void buildSandbox(eng::Scene& scene) {
   eng::GameObject* cam = buildMainCamera(scene);
   spawnSingleton(scene, "WorldSettings");  // takes the main camera when it is created
+  GlobalSetting::mainCamera = cam->getComponent<eng::Camera>();
   if (!GlobalSetting::undoBehaviour) {
     eng::GameObject* u = scene.create("UndoBehaviour");
     GlobalSetting::undoBehaviour = u->addComponent<UndoBehaviour>();
@@ -54,6 +57,10 @@ void buildSandbox(eng::Scene& scene) {
   buildSpawnRig(scene, *cam->children()[0]);  // the menu, tab bar, hints and the map loader
 }
 
-void registerGameScene() { eng::Scene::registerScene("Sandbox", buildSandbox); }
+void registerGameScene() {
+  eng::Scene::registerScene("Sandbox", buildSandbox);
+  // The name older scenario scripts use for the same scene.
+  eng::Scene::registerScene("SpawnSandbox", buildSandbox);
+}
 
 }  // namespace app

@@ -3,9 +3,6 @@
 
 #include <map>
 
-#include "ads/AdsManager.h"
-#include "input/InputRig.h"
-#include "world/UndoBehaviour.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/assets/Templates.h"
@@ -14,13 +11,11 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Sprite.h"
-#include "saves/SettingsData.h"
 #include "spawn/ChangeMenuSkins.h"
 #include "spawn/ChangeScene.h"
 #include "spawn/IconCache.h"
 #include "spawn/MapInfo.h"
 #include "spawn/MapLoader.h"
-#include "spawn/SpawnRig.h"
 #include "spawn/SpawnUi.h"
 #include "spawn/Tutorial.h"
 #include "world/GlobalSetting.h"
@@ -258,34 +253,7 @@ void buildMainMenu(eng::Scene& scene) {
   show->setActive(true);
 }
 
-void buildPlainSandbox(eng::Scene& scene) {
-  GameObject* world = nullptr;
-  if (GameObject* ws = eng::Templates::find("WorldSettings")) {
-    world = scene.instantiate(*ws);
-    world->name = "WorldSettings";
-  }
-  if (!GlobalSetting::undoBehaviour) {
-    GameObject* u = scene.create("UndoBehaviour");
-    GlobalSetting::undoBehaviour = u->addComponent<UndoBehaviour>();
-  }
-  SettingsData::current();
-  GameObject* camObj = scene.create("Main Camera");
-  camObj->setActive(false);
-  camObj->tag = "MainCamera";
-  camObj->transform().setLocalPosition({0, 2, -10});
-  camObj->addComponent<eng::Camera>()->orthographicSize = 3.6f;
-  camObj->addComponent<AdsManager>();
-  camObj->setActive(true);
-  GlobalSetting::mainCamera = camObj->getComponent<eng::Camera>();
-  buildInputRig(scene, *camObj);
-  GameObject& canvas = *camObj->children()[0];
-  buildSpawnRig(scene, canvas);
-}
-
 void registerSpawnScenes() {
   eng::Scene::registerScene("MainMenu", buildMainMenu);
-  // Scenario scripts and screenshots of the spawn menu use this one whatever the game's sandbox holds.
-  eng::Scene::registerScene("SpawnSandbox", buildPlainSandbox);
-  if (!eng::Scene::hasScene(spawn::gameSceneName)) eng::Scene::registerScene(spawn::gameSceneName, buildPlainSandbox);
   spawn::registerSpawnCommands();
 }

@@ -18,9 +18,6 @@ std::vector<eng::GameObject*> showcaseTemplates(eng::Scene& scene);
 
 /// Builds the main menu into scene.
 void buildMainMenu(eng::Scene& scene);
-/// Registers "MainMenu" and "SpawnSandbox" (a plain sandbox: the camera, the touch controls, the
-/// world settings, the spawn menu and the map), the latter also under spawn::gameSceneName when
-/// nothing is registered there yet; also (re)registers the console commands spawnitem, scene, map.
+/// Registers "MainMenu" (the sandbox itself is built by the app); also (re)registers the console
+/// commands spawnitem, scene, map.
 void registerSpawnScenes();
-/// Builds that plain sandbox.
-void buildPlainSandbox(eng::Scene& scene);

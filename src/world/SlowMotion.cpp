@@ -1,6 +1,5 @@
 #include "world/SlowMotion.h"
 
-#include "ads/AdsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/time/Time.h"
 #include "platform/time/Tween.h"
@@ -48,7 +47,6 @@ void SlowMotion::onFrame() {
     float u = eng::progressSince(timeStartedLerping, Time::unscaledTime(), lerpTime);
     Time::setTimeScale(eng::easeExact(start, target, u));
   }
-  if (AdsManager::paused) Time::setTimeScale(0);
 }
 
 void StopTime::StopTimeF() { Time::setTimeScale(0); }

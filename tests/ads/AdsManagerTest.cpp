@@ -35,7 +35,7 @@ class AdsTest : public ::testing::Test {
   void TearDown() override {
     scene.clear();
     AdsManager::setService(nullptr);
-    AdsManager::paused = false;
+    Time::hold(false);
   }
   void runReal(float seconds) {
     for (float t = 0; t < seconds; t += 0.1f) engine.frame(0.1f);
@@ -54,7 +54,7 @@ TEST_F(AdsTest, AtMostOneAdvertisementPerInterval) {
   runReal(200.2f);
   ads->ShowAd();
   EXPECT_EQ(svc->shown, 1);
-  EXPECT_TRUE(AdsManager::paused);
+  EXPECT_TRUE(AdsManager::paused());
   ads->ShowAd();
   EXPECT_EQ(svc->shown, 1);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ads/AdsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -14,12 +13,12 @@ class SlowMotionTest : public ::testing::Test {
   void SetUp() override {
     Time::reset();
     Scheduler::instance().clear();
-    AdsManager::paused = false;
+    Time::hold(false);
     slow = scene.create("Time")->addComponent<SlowMotion>();
     engine.frame(0.01f);
   }
   void TearDown() override {
-    AdsManager::paused = false;
+    Time::hold(false);
     scene.clear();
     Time::reset();
   }
@@ -66,10 +65,10 @@ TEST_F(SlowMotionTest, FastForwardWhilePausedDoesNothingAndSlowToggles) {
 }
 
 TEST_F(SlowMotionTest, AnOpenAdvertisementHoldsTheWorldStill) {
-  AdsManager::paused = true;
+  Time::hold(true);
   run(0.2f);
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.f);
-  AdsManager::paused = false;
+  Time::hold(false);
   run(0.02f);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.f) << "an old finished change jumps back to its target";
 }

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/backend/GLRenderer.h"
-#include "platform/backend/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/ViewRenderer.h"
 
 namespace eng {
 
@@ -29,20 +28,18 @@ void RenderService::afterFrame() {
 }
 
 void RenderService::render() {
-  backend::Window* win = backend::Window::current();
-  if (!win || !win->glContext()) return;
+  ViewRenderer* out = ViewRenderer::installed();
+  if (!out || !out->beginFrame()) return;
   std::vector<Camera*> cams;
   for (Camera* c : Camera::all())
     if (&c->scene() == &scene_ && c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  auto& gl = backend::GLRenderer::instance();
-  gl.beginFrame(win->width(), win->height());
   int calls = 0;
   for (Camera* c : cams) {
     Rect px = c->pixelRect();
     int w = std::max(1, int(std::lround(px.w))), h = std::max(1, int(std::lround(px.h)));
     RenderModel::build(scene_, *c, w, h, list_);
-    gl.drawView(list_, int(std::lround(px.x)), int(std::lround(px.y)));
+    out->drawView(list_, int(std::lround(px.x)), int(std::lround(px.y)));
     calls += list_.drawCalls();
   }
   lastDrawCalls_ = calls;

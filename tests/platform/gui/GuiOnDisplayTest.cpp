@@ -15,6 +15,7 @@
 #include "platform/backend/ImGuiBackend.h"
 #include "platform/backend/SdlInput.h"
 #include "platform/backend/Window.h"
+#include "platform/backend/WindowRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/gui/GuiFixture.h"
 #include "platform/gui/InputField.h"
@@ -70,6 +71,7 @@ class GuiOnDisplayTest : public guitest::GuiFixture {
       window.reset();
       GTEST_SKIP() << "no window can be opened";
     }
+    ViewRenderer::install(&backend::WindowRenderer::instance());  // as the app does
     ui = std::make_unique<backend::ImGuiBackend>();
     ASSERT_TRUE(ui->init(*window));
     backend::SdlInput::attach(*window);
@@ -79,6 +81,7 @@ class GuiOnDisplayTest : public guitest::GuiFixture {
     ui.reset();  // before the scene and the window: it holds the text measurer and the GL objects
     GuiFixture::TearDown();
     window.reset();
+    ViewRenderer::install(nullptr);
   }
 
   // The panel the tests look at, on the right half of the screen (away from the middle, where

@@ -9,6 +9,7 @@
 
 #include "platform/backend/GLRenderer.h"
 #include "platform/backend/Window.h"
+#include "platform/backend/WindowRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/DrawList.h"
@@ -60,11 +61,13 @@ class GLRenderTest : public rendertest::RenderFixture {
       window.reset();
       GTEST_SKIP() << "no window can be opened";
     }
+    ViewRenderer::install(&backend::WindowRenderer::instance());  // as the app does
     Random::seed(99);
   }
   void TearDown() override {
     RenderFixture::TearDown();
     window.reset();
+    ViewRenderer::install(nullptr);
   }
 
   /// Runs frames and returns what the last one drew, written to the look folder under name.

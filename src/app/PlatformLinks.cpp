@@ -1,6 +1,6 @@
-// Connections between platform layers that do not know each other: particles collide through
-// the physics queries, and sound is heard from the main camera.
-#include "app/Wiring.h"
+// Links between platform layers that do not know each other: particles collide through the
+// physics queries, scenes draw through the window, and sound is heard from the main camera.
+#include "app/PlatformLinks.h"
 
 #include <imgui.h>
 
@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/GLRenderer.h"
+#include "platform/backend/WindowRenderer.h"
 #include "platform/gui/GuiService.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
@@ -19,7 +20,7 @@
 
 namespace app {
 
-void wirePlatform() {
+void linkPlatform() {
   eng::ParticleSystem::collisionQuery = [](const eng::ParticleRay& ray, eng::ParticleRayHit& out) {
     eng::Vec2 d = ray.to - ray.from;
     float len = d.length();
@@ -37,7 +38,8 @@ void wirePlatform() {
   };
 }
 
-void wireWindow(eng::Scene& scene) {
+void linkWindow(eng::Scene& scene) {
+  eng::ViewRenderer::install(&eng::backend::WindowRenderer::instance());
   scene.service<eng::GuiService>().setTextureResolver([](const std::string& name, ImVec2& uv0, ImVec2& uv1) -> void* {
     std::shared_ptr<eng::Sprite> sp = eng::Sprites::get(name);
     if (!sp || !sp->texture || sp->texture->width() <= 0 || sp->texture->height() <= 0) return nullptr;
