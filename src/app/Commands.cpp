@@ -1,3 +1,4 @@
+#include <climits>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -18,17 +19,6 @@ namespace {
 
 using eng::Console;
 using eng::Json;
-
-bool toInt(const std::string& s, long& out) {
-  char* end = nullptr;
-  out = std::strtol(s.c_str(), &end, 10);
-  return end && !*end && !s.empty();
-}
-bool toFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end && !*end && !s.empty();
-}
 
 std::deque<std::string>& recentLog() {
   static std::deque<std::string> lines;
@@ -58,7 +48,7 @@ const Json* lookupPath(const Json& obj, const std::string& path) {
   for (; i < parts.size(); ++i) {
     if (cur->is_array()) {
       long idx;
-      if (!toInt(parts[i], idx) || idx < 0 || size_t(idx) >= cur->size()) return nullptr;
+      if (!Console::toLong(parts[i], idx) || idx < 0 || size_t(idx) >= cur->size()) return nullptr;
       cur = &(*cur)[size_t(idx)];
     } else if (cur->is_object() && cur->contains(parts[i])) {
       cur = &(*cur)[parts[i]];
@@ -73,7 +63,7 @@ bool compare(const Json& v, const std::string& op, const std::string& want, std:
   shown = v.dump();
   if (v.is_number()) {
     float w;
-    if (!toFloat(want, w)) return false;
+    if (!Console::toFloat(want, w)) return false;
     float x = v.get<float>();
     if (op == "==") return x == w;
     if (op == "!=") return x != w;
@@ -110,17 +100,17 @@ void registerCoreCommands(App& app) {
     return std::string();
   });
   Console::add("step", "N: runs N physics steps (then one frame of no time)", [&app](const Console::Args& a) {
-    long n = 1;
-    if (!a.empty() && (!toInt(a[0], n) || n < 0)) {
-      Console::fail("step takes a whole number");
+    int n = 1;
+    if (!a.empty() && (!Console::toInt(a[0], n) || n < 0)) {
+      Console::fail("step takes a whole number from 0 to " + std::to_string(INT_MAX));
       return std::string();
     }
-    app.engine().steps(int(n));
+    app.engine().steps(n);
     return std::string();
   });
   Console::add("frames", "N: runs N frames of 1/60 s (drawn when there is a window)", [&app](const Console::Args& a) {
     long n = 1;
-    if (!a.empty() && (!toInt(a[0], n) || n < 0)) {
+    if (!a.empty() && (!Console::toLong(a[0], n) || n < 0)) {
       Console::fail("frames takes a whole number");
       return std::string();
     }
@@ -129,7 +119,7 @@ void registerCoreCommands(App& app) {
   });
   Console::add("timescale", "X: sets the time scale", [](const Console::Args& a) {
     float v;
-    if (a.empty() || !toFloat(a[0], v) || !(v >= 0 && v <= eng::Time::maxTimeScale)) {
+    if (a.empty() || !Console::toFloat(a[0], v) || !(v >= 0 && v <= eng::Time::maxTimeScale)) {
       Console::fail("timescale takes a number from 0 to " + std::to_string(int(eng::Time::maxTimeScale)));
       return std::string();
     }
@@ -166,7 +156,7 @@ void registerCoreCommands(App& app) {
   });
   Console::add("spawn", "NAME X Y [ROT]: places a copy of a template, or a catalogue item, at a world point", [&app](const Console::Args& a) {
     float x, y, r = 0;
-    if (a.size() < 3 || !toFloat(a[1], x) || !toFloat(a[2], y) || (a.size() > 3 && !toFloat(a[3], r))) {
+    if (a.size() < 3 || !Console::toFloat(a[1], x) || !Console::toFloat(a[2], y) || (a.size() > 3 && !Console::toFloat(a[3], r))) {
       Console::fail("spawn NAME X Y [ROT]");
       return std::string();
     }

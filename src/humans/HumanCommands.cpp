@@ -29,12 +29,6 @@ using eng::Console;
 using eng::GameObject;
 using eng::Vec2;
 
-bool toFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && !*end;
-}
-
 GameObject* findHuman(const std::string& name) {
   eng::Scene* s = eng::Scene::active();
   return s ? s->find(name) : nullptr;
@@ -72,7 +66,7 @@ std::string hurt(const Console::Args& a) {
   HumanController* c = limbOf(a, usage);
   if (!c) return {};
   float amount, dx = 0, dy = 0;
-  if (a.size() < 4 || !toFloat(a[3], amount) || (a.size() > 4 && (a.size() < 6 || !toFloat(a[4], dx) || !toFloat(a[5], dy)))) {
+  if (a.size() < 4 || !Console::toFloat(a[3], amount) || (a.size() > 4 && (a.size() < 6 || !Console::toFloat(a[4], dx) || !Console::toFloat(a[5], dy)))) {
     Console::fail(usage);
     return {};
   }
@@ -142,7 +136,7 @@ std::string push(const Console::Args& a) {
   HumanController* c = limbOf(a, "push NAME LIMB VX VY");
   float vx, vy;
   if (!c) return {};
-  if (a.size() < 4 || !toFloat(a[2], vx) || !toFloat(a[3], vy)) {
+  if (a.size() < 4 || !Console::toFloat(a[2], vx) || !Console::toFloat(a[3], vy)) {
     Console::fail("push NAME LIMB VX VY");
     return {};
   }
@@ -165,7 +159,7 @@ std::string lookAt(const Console::Args& a) {
   GameObject* h = a.empty() ? nullptr : findHuman(a[0]);
   eng::Camera* cam = eng::Camera::main();
   float size = 1.2f;
-  if (!h || !cam || (a.size() > 1 && !toFloat(a[1], size))) {
+  if (!h || !cam || (a.size() > 1 && !Console::toFloat(a[1], size))) {
     Console::fail("lookat NAME [SIZE] (needs a main camera)");
     return {};
   }

@@ -19,17 +19,12 @@ namespace {
 using eng::Console;
 using eng::Vec2;
 
-bool toFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && !*end;
-}
-
+/// A finger id: a whole number from 0 to 63.
 bool toInt(const std::string& s, int& out) {
-  char* end = nullptr;
-  long v = std::strtol(s.c_str(), &end, 10);
-  out = int(v);
-  return !s.empty() && end && !*end && v >= 0 && v < 64;
+  int v = 0;
+  if (!Console::toInt(s, v) || v < 0 || v >= 64) return false;
+  out = v;
+  return true;
 }
 
 bool phaseOf(const std::string& w, eng::TouchPhase& p) {
@@ -44,7 +39,7 @@ bool phaseOf(const std::string& w, eng::TouchPhase& p) {
 /// Reads "X Y" at args[i], i+1; in world units through the main camera when world.
 bool point(const Console::Args& a, size_t i, bool world, Vec2& out, const std::string& usage) {
   float x, y;
-  if (a.size() < i + 2 || !toFloat(a[i], x) || !toFloat(a[i + 1], y)) {
+  if (a.size() < i + 2 || !Console::toFloat(a[i], x) || !Console::toFloat(a[i + 1], y)) {
     Console::fail(usage);
     return false;
   }
@@ -92,7 +87,7 @@ std::string holdCmd(const Console::Args& a, bool world) {
   float s;
   int id = 0;
   if (!point(a, 0, world, p, usage)) return {};
-  if (a.size() < 3 || !toFloat(a[2], s) || s < 0 || (a.size() > 3 && !toInt(a[3], id))) {
+  if (a.size() < 3 || !Console::toFloat(a[2], s) || s < 0 || (a.size() > 3 && !toInt(a[3], id))) {
     Console::fail(usage);
     return {};
   }
@@ -128,7 +123,7 @@ std::string keyCmd(const Console::Args& a) {
 std::string rigCmd(const Console::Args& a) {
   float x = 0, y = 0, size = 0;
   bool place = a.size() >= 2;
-  if ((place && (!toFloat(a[0], x) || !toFloat(a[1], y))) || (a.size() >= 3 && (!toFloat(a[2], size) || size <= 0))) {
+  if ((place && (!Console::toFloat(a[0], x) || !Console::toFloat(a[1], y))) || (a.size() >= 3 && (!Console::toFloat(a[2], size) || size <= 0))) {
     Console::fail("input_rig [X Y [SIZE]]");
     return {};
   }

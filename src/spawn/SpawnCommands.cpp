@@ -18,12 +18,6 @@ namespace {
 
 using eng::Console;
 
-bool toFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && !*end;
-}
-
 /// The Spawner of the menu button of that name, or null.
 Spawner* menuSpawner(const std::string& name) {
   auto* menu = GlobalSetting::spawnMenu.get();
@@ -46,7 +40,7 @@ const SpawnButton* catalogueButton(const std::string& name) {
 
 std::string spawnItem(const Console::Args& a) {
   float x, y;
-  if (a.size() < 3 || !toFloat(a[1], x) || !toFloat(a[2], y)) {
+  if (a.size() < 3 || !Console::toFloat(a[1], x) || !Console::toFloat(a[2], y)) {
     Console::fail("spawnitem NAME X Y");
     return {};
   }

@@ -22,16 +22,8 @@ std::string throwCmd(const Console::Args& a) {
     Console::fail("throw: no object with a body named " + a[0]);
     return {};
   }
-  char* end = nullptr;
-  float vx = std::strtof(a[1].c_str(), &end);
-  bool ok = end && *end == 0;
-  float vy = std::strtof(a[2].c_str(), &end);
-  ok = ok && end && *end == 0;
-  float spin = 0;
-  if (a.size() > 3) {
-    spin = std::strtof(a[3].c_str(), &end);
-    ok = ok && end && *end == 0;
-  }
+  float vx = 0, vy = 0, spin = 0;
+  bool ok = Console::toFloat(a[1], vx) && Console::toFloat(a[2], vy) && (a.size() < 4 || Console::toFloat(a[3], spin));
   if (!ok) {
     Console::fail("throw: speeds must be numbers");
     return {};

@@ -16,12 +16,6 @@ using eng::Console;
 
 namespace {
 
-bool toFloat(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && !*end;
-}
-
 std::string fmt(float v) {
   std::ostringstream o;
   o << v;
@@ -48,7 +42,7 @@ T* component(const Console::Args& a, const char* usage) {
 void addPropertiesValue(const char* name, const char* help, void (*fn)(Properties&, float)) {
   Console::add(name, help, [name, fn](const Console::Args& a) {
     float v;
-    if (a.size() < 2 || !toFloat(a[1], v)) {
+    if (a.size() < 2 || !Console::toFloat(a[1], v)) {
       Console::fail(std::string(name) + " NAME VALUE");
       return std::string();
     }
@@ -89,7 +83,7 @@ void registerWorldCommands() {
 
   Console::add("hit", "NAME DAMAGE: damages a breakable object", [](const Console::Args& a) {
     float d;
-    if (a.size() < 2 || !toFloat(a[1], d)) {
+    if (a.size() < 2 || !Console::toFloat(a[1], d)) {
       Console::fail("hit NAME DAMAGE");
       return std::string();
     }
@@ -99,7 +93,7 @@ void registerWorldCommands() {
   Console::add("ambient", "[DEGREES]: shows or sets the ambient temperature", [](const Console::Args& a) {
     float d;
     if (!a.empty()) {
-      if (!toFloat(a[0], d)) {
+      if (!Console::toFloat(a[0], d)) {
         Console::fail("ambient DEGREES");
         return std::string();
       }
@@ -120,8 +114,8 @@ void registerWorldCommands() {
   Console::add("decal", "NAME SET X Y [SCALE]: paints a decal of a set on an object at a world point",
                [](const Console::Args& a) {
                  float set, x, y, s = 1;
-                 if (a.size() < 4 || !toFloat(a[1], set) || !toFloat(a[2], x) || !toFloat(a[3], y) ||
-                     (a.size() > 4 && !toFloat(a[4], s))) {
+                 if (a.size() < 4 || !Console::toFloat(a[1], set) || !Console::toFloat(a[2], x) || !Console::toFloat(a[3], y) ||
+                     (a.size() > 4 && !Console::toFloat(a[4], s))) {
                    Console::fail("decal NAME SET X Y [SCALE]");
                    return std::string();
                  }

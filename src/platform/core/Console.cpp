@@ -1,5 +1,9 @@
 #include "platform/core/Console.h"
 
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -27,6 +31,33 @@ State& st() {
 
 void Console::add(const std::string& name, const std::string& help, Fn fn) { st().cmds[name] = {help, std::move(fn)}; }
 bool Console::has(const std::string& name) { return st().cmds.count(name) > 0; }
+
+bool Console::toFloat(const std::string& word, float& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  double v = std::strtod(word.c_str(), &end);
+  if (!end || *end || errno == ERANGE || !std::isfinite(v) || std::fabs(v) > 3.0e38) return false;
+  out = float(v);
+  return true;
+}
+
+bool Console::toLong(const std::string& word, long& out) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(word.c_str(), &end, 10);
+  if (!end || *end || errno == ERANGE) return false;
+  out = v;
+  return true;
+}
+
+bool Console::toInt(const std::string& word, int& out) {
+  long v = 0;
+  if (!toLong(word, v) || v < INT_MIN || v > INT_MAX) return false;
+  out = int(v);
+  return true;
+}
 
 Console::Args Console::split(const std::string& line) {
   Args out;

@@ -28,6 +28,11 @@ class Console {
   static void resetFailures();
   /// Splits a line into words, honouring double quotes.
   static Args split(const std::string& line);
+  /// A word as a finite number; false (out untouched) for anything else: "", "3x", "nan", "1e99".
+  static bool toFloat(const std::string& word, float& out);
+  /// A word as a whole number that fits the type; false (out untouched) otherwise.
+  static bool toInt(const std::string& word, int& out);
+  static bool toLong(const std::string& word, long& out);
   /// "name  help" lines for every command.
   static std::string helpText();
   /// Set by "quit": the app stops after the current command.

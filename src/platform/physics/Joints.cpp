@@ -74,6 +74,23 @@ void Joint::onDisable() {
 
 bool Joint::canChange(const char* what) const { return world_ && world_->impl().canChange(what); }
 
+void Joint::applyChange(const char* what) {
+  if (joint_ && canChange(what)) {
+    applyLive();
+    markApplied();
+  }
+}
+
+bool Joint::setNonNegative(float& field, float v, const char* name, const char* what) {
+  if (!nonNegative(v)) {
+    refuse(std::string(name) + " must be a number of at least 0; " + std::to_string(v) + " refused");
+    return false;
+  }
+  field = v;
+  applyChange(what);
+  return true;
+}
+
 void Joint::refuse(const std::string& why) {
   std::string msg = type().name + " on " + gameObject().name + ": " + why;
   if (msg == lastRefusal_) return;
@@ -299,10 +316,7 @@ void HingeJoint2D::markApplied() {
 
 void HingeJoint2D::setUseLimits(bool on) {
   useLimits_ = on;
-  if (joint_ && canChange("switching hinge limits")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("switching hinge limits");
 }
 
 void HingeJoint2D::setLimits(float lowerDeg, float upperDeg) {
@@ -313,20 +327,14 @@ void HingeJoint2D::setLimits(float lowerDeg, float upperDeg) {
   }
   lower_ = lowerDeg;
   upper_ = upperDeg;
-  if (joint_ && canChange("changing hinge limits")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("changing hinge limits");
 }
 
 void HingeJoint2D::setUseMotor(bool on) {
   // Posing limbs switch their motors on every step: nothing new needs no trip into Box2D.
   if (on == useMotor_ && joint_ && !liveChanged()) return;
   useMotor_ = on;
-  if (joint_ && canChange("switching a motor")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("switching a motor");
 }
 
 void HingeJoint2D::setMotor(float speedDeg, float maxTorque) {
@@ -334,10 +342,7 @@ void HingeJoint2D::setMotor(float speedDeg, float maxTorque) {
   if (speedDeg == motorSpeed_ && maxTorque == maxMotorTorque_ && joint_ && !liveChanged()) return;
   motorSpeed_ = speedDeg;
   maxMotorTorque_ = maxTorque;
-  if (joint_ && canChange("changing a motor")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("changing a motor");
 }
 
 void HingeJoint2D::setReferenceAngle(float deg) {
@@ -393,18 +398,12 @@ void DistanceJoint2D::setDistance(float d) {
   if (!nonNegative(d)) return;
   distance_ = d;
   autoDistance_ = false;
-  if (joint_ && canChange("changing a distance")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("changing a distance");
 }
 
 void DistanceJoint2D::setMaxDistanceOnly(bool on) {
   maxOnly_ = on;
-  if (joint_ && canChange("changing a distance joint")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("changing a distance joint");
 }
 
 float DistanceJoint2D::currentDistance() const { return Vec2::distance(worldAnchor(), worldConnectedAnchor()); }
@@ -466,29 +465,12 @@ void SpringJoint2D::setDistance(float d) {
   if (!nonNegative(d)) return;
   distance_ = d;
   autoDistance_ = false;
-  if (joint_ && canChange("changing a spring")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("changing a spring");
 }
 
-void SpringJoint2D::setFrequency(float hz) {
-  if (!nonNegative(hz)) return;
-  frequency_ = hz;
-  if (joint_ && canChange("changing a spring")) {
-    applyLive();
-    markApplied();
-  }
-}
+void SpringJoint2D::setFrequency(float hz) { setNonNegative(frequency_, hz, "frequency", "changing a spring"); }
 
-void SpringJoint2D::setDampingRatio(float r) {
-  if (!nonNegative(r)) return;
-  damping_ = r;
-  if (joint_ && canChange("changing a spring")) {
-    applyLive();
-    markApplied();
-  }
-}
+void SpringJoint2D::setDampingRatio(float r) { setNonNegative(damping_, r, "dampingRatio", "changing a spring"); }
 
 // ---------------------------------------------------------------- Fixed
 
@@ -521,23 +503,9 @@ void FixedJoint2D::applyLive() {
   j->SetDamping(c);
 }
 
-void FixedJoint2D::setFrequency(float hz) {
-  if (!nonNegative(hz)) return;
-  frequency_ = hz;
-  if (joint_ && canChange("changing a fixed joint")) {
-    applyLive();
-    markApplied();
-  }
-}
+void FixedJoint2D::setFrequency(float hz) { setNonNegative(frequency_, hz, "frequency", "changing a fixed joint"); }
 
-void FixedJoint2D::setDampingRatio(float r) {
-  if (!nonNegative(r)) return;
-  damping_ = r;
-  if (joint_ && canChange("changing a fixed joint")) {
-    applyLive();
-    markApplied();
-  }
-}
+void FixedJoint2D::setDampingRatio(float r) { setNonNegative(damping_, r, "dampingRatio", "changing a fixed joint"); }
 
 // ---------------------------------------------------------------- Slider
 
@@ -613,10 +581,7 @@ void SliderJoint2D::setAngle(float deg) {
 
 void SliderJoint2D::setUseLimits(bool on) {
   useLimits_ = on;
-  if (joint_ && canChange("switching slider limits")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("switching slider limits");
 }
 
 void SliderJoint2D::setLimits(float lower, float upper) {
@@ -627,28 +592,19 @@ void SliderJoint2D::setLimits(float lower, float upper) {
   }
   lower_ = lower;
   upper_ = upper;
-  if (joint_ && canChange("changing slider limits")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("changing slider limits");
 }
 
 void SliderJoint2D::setUseMotor(bool on) {
   useMotor_ = on;
-  if (joint_ && canChange("switching a motor")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("switching a motor");
 }
 
 void SliderJoint2D::setMotor(float speed, float maxForce) {
   if (!std::isfinite(speed) || !nonNegative(maxForce)) return;
   motorSpeed_ = speed;
   maxMotorForce_ = maxForce;
-  if (joint_ && canChange("changing a motor")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("changing a motor");
 }
 
 float SliderJoint2D::jointTranslation() const {
@@ -683,29 +639,9 @@ void FrictionJoint2D::applyLive() {
   j->SetMaxTorque(nonNegative(maxTorque_) ? maxTorque_ : 0.f);
 }
 
-void FrictionJoint2D::setMaxForce(float f) {
-  if (!nonNegative(f)) {
-    Log::warn("FrictionJoint2D: max force must be a number of at least 0");
-    return;
-  }
-  maxForce_ = f;
-  if (joint_ && canChange("changing a friction joint")) {
-    applyLive();
-    markApplied();
-  }
-}
+void FrictionJoint2D::setMaxForce(float f) { setNonNegative(maxForce_, f, "max force", "changing a friction joint"); }
 
-void FrictionJoint2D::setMaxTorque(float t) {
-  if (!nonNegative(t)) {
-    Log::warn("FrictionJoint2D: max torque must be a number of at least 0");
-    return;
-  }
-  maxTorque_ = t;
-  if (joint_ && canChange("changing a friction joint")) {
-    applyLive();
-    markApplied();
-  }
-}
+void FrictionJoint2D::setMaxTorque(float t) { setNonNegative(maxTorque_, t, "max torque", "changing a friction joint"); }
 
 // ---------------------------------------------------------------- Target
 
@@ -757,37 +693,13 @@ void TargetJoint2D::setTarget(Vec2 world) {
   if (!finite(world)) return;
   target_ = world;
   autoTarget_ = false;
-  if (joint_ && canChange("moving a target")) {
-    applyLive();
-    markApplied();
-  }
+  applyChange("moving a target");
 }
 
-void TargetJoint2D::setFrequency(float hz) {
-  if (!nonNegative(hz)) return;
-  frequency_ = hz;
-  if (joint_ && canChange("changing a target joint")) {
-    applyLive();
-    markApplied();
-  }
-}
+void TargetJoint2D::setFrequency(float hz) { setNonNegative(frequency_, hz, "frequency", "changing a target joint"); }
 
-void TargetJoint2D::setDampingRatio(float r) {
-  if (!nonNegative(r)) return;
-  damping_ = r;
-  if (joint_ && canChange("changing a target joint")) {
-    applyLive();
-    markApplied();
-  }
-}
+void TargetJoint2D::setDampingRatio(float r) { setNonNegative(damping_, r, "dampingRatio", "changing a target joint"); }
 
-void TargetJoint2D::setMaxForce(float f) {
-  if (!nonNegative(f)) return;
-  maxForce_ = f;
-  if (joint_ && canChange("changing a target joint")) {
-    applyLive();
-    markApplied();
-  }
-}
+void TargetJoint2D::setMaxForce(float f) { setNonNegative(maxForce_, f, "maxForce", "changing a target joint"); }
 
 }  // namespace eng

@@ -85,6 +85,12 @@ class Joint : public Component {
   /// True when the joint may be made with this pair of bodies (a target needs a dynamic body).
   virtual bool usesConnectedBody() const { return true; }
   bool canChange(const char* what) const;
+  /// After a setter changed a live setting: hands the settings to the Box2D joint when it exists
+  /// and the world may change now (what names the change in the world's refusal).
+  void applyChange(const char* what);
+  /// The setters of numbers that must be finite and at least 0: sets field and applies it; a
+  /// refused value keeps the field and is logged (false).
+  bool setNonNegative(float& field, float v, const char* name, const char* what);
   /// Destroys and remakes the Box2D joint (no break is reported).
   void rebuild();
   void refuse(const std::string& why);
