@@ -248,7 +248,12 @@ void processQueue(double now) {
         }
         break;
       case RawKind::Move:
-        if (l) l->t.position = e.pos;
+        if (l && l->began) {  // a press shows where it happened; the movement comes on the next frame
+          keep.push_back(e);
+          deferred.insert(key);
+        } else if (l) {
+          l->t.position = e.pos;
+        }
         break;
       case RawKind::Up:
       case RawKind::Cancel:

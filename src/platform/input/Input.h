@@ -25,7 +25,8 @@
 /// Phases: Began on the frame a finger comes down (its deltaPosition is zero), Moved when its
 /// position changed since the previous frame, Stationary when it did not, Ended/Canceled on the
 /// frame it lifts; it is gone the frame after. A finger that comes down and lifts between two
-/// frames still shows Began on one frame and Ended on the next.
+/// frames still shows Began on one frame and Ended on the next. A Began touch is where the finger
+/// came down: movement that arrives in the same frame shows on the next one.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -124,12 +124,51 @@ TEST_F(InputTest, TouchDownAndUpBetweenFramesIsNotLost) {
   Input::feedTouch(5, P::Ended, {3, 1});
   frame();
   ASSERT_EQ(phases(), std::vector<P>{P::Began});
-  EXPECT_EQ(Input::getTouch(0).position, (Vec2{3, 1}));
+  EXPECT_EQ(Input::getTouch(0).position, (Vec2{1, 1})) << "the press shows where it happened";
   EXPECT_EQ(Input::getTouch(0).deltaPosition, Vec2{});
   frame();
   EXPECT_EQ(phases(), std::vector<P>{P::Ended});
+  EXPECT_EQ(Input::getTouch(0).position, (Vec2{3, 1}));
   frame();
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// A quick hand presses and moves on before the frame starts: the press is taken where it happened
+// (on a menu button, say) and the movement comes on the next frame, whatever the source.
+TEST_F(InputTest, APressFollowedByMovementInOneFrameBeginsWhereItWasPressed) {
+  const struct {
+    const char* source;
+    void (*down)(Vec2);
+    void (*move)(Vec2);
+  } sources[] = {
+      {"touch", [](Vec2 p) { Input::feedTouch(3, P::Began, p); }, [](Vec2 p) { Input::feedTouch(3, P::Moved, p); }},
+      {"mouse",
+       [](Vec2 p) {
+         Input::feedMouseMove(p);
+         Input::feedMouseButton(MouseButton::Left, true);
+       },
+       [](Vec2 p) { Input::feedMouseMove(p); }},
+      {"script", [](Vec2 p) { Input::injectTouch(0, P::Began, p); }, [](Vec2 p) { Input::injectTouch(0, P::Moved, p); }},
+  };
+  for (auto& src : sources) {
+    SCOPED_TRACE(src.source);
+    Input::reset();
+    src.down({100, 500});
+    src.move({160, 480});
+    src.move({300, 420});
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, P::Began);
+    EXPECT_EQ(Input::getTouch(0).position, (Vec2{100, 500}));
+    EXPECT_EQ(Input::getTouch(0).startPosition, (Vec2{100, 500}));
+    frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, P::Moved);
+    EXPECT_EQ(Input::getTouch(0).position, (Vec2{300, 420}));
+    EXPECT_EQ(Input::getTouch(0).deltaPosition, (Vec2{200, -80}));
+    frame();
+    EXPECT_EQ(Input::getTouch(0).phase, P::Stationary);
+  }
 }
 
 TEST_F(InputTest, TwoQuickTapsOfOneFingerKeepTheirOwnFrames) {
