@@ -6,6 +6,7 @@
 #include "humans/AnimationController.h"
 #include "humans/Head.h"
 #include "humans/HumanController.h"
+#include "humans/Wear.h"
 #include "input/CameraMovementForPhone.h"
 #include "mechanics/Mechanic.h"
 #include "mechanics/MotorWheel.h"
@@ -105,6 +106,7 @@ void ContextMenu::describe(eng::TypeInfo& t) {
   t.message("Sit", &ContextMenu::Sit);
   t.message("Walk", &ContextMenu::Walk);
   t.message("StopAnimations", &ContextMenu::StopAnimations);
+  t.message("TakeOff", &ContextMenu::TakeOff);
   t.message("EngageBreaks", &ContextMenu::EngageBreaks);
   t.message("ReverseEngine", &ContextMenu::ReverseEngine);
   t.message("EngageBreaksCheck", &ContextMenu::EngageBreaksCheck);
@@ -536,6 +538,12 @@ void ContextMenu::animate(const char* trigger, int index) {
       anim->setTrigger(trigger);
       for (AnimationController* a : root->getComponentsInChildren<AnimationController>()) a->animationIndex = index;
     }
+}
+
+void ContextMenu::TakeOff() {
+  for (GameObject* o : targets(true))
+    if (Wear* w = o->getComponent<Wear>()) w->TakeOff();
+  Close();
 }
 
 void ContextMenu::Sit() {

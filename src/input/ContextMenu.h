@@ -94,6 +94,7 @@ class ContextMenu : public eng::Component {
   void Sit();
   void Walk();
   void StopAnimations();
+  void TakeOff();
   void EngageBreaks();
   void ReverseEngine();
 

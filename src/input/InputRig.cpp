@@ -10,9 +10,11 @@
 #include "platform/gui/Layout.h"
 #include "platform/gui/ScrollRect.h"
 #include "platform/gui/Graphic.h"
+#include "platform/gui/InputField.h"
 #include "platform/gui/Selectable.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/Toggle.h"
+#include "saves/InputFieldFoolTest.h"
 #include "ui/ConsoleToGUI.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/ShowDebugText.h"
@@ -157,6 +159,23 @@ GameObject* menuRowTemplate(eng::Scene& s) {
   return o;
 }
 
+/// The window that asks for a save's name.
+GameObject* saveDialogTemplate(eng::Scene& s) {
+  if (GameObject* t = eng::Templates::find("SaveDialog")) return t;
+  GameObject* o = s.create("SaveDialog");
+  place(*o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {460, 190});
+  panelBackground(*o, {0.09f, 0.10f, 0.12f, 0.96f});
+  o->addComponent<SaveFileNameApply>();
+  GameObject& caption = makeRect(s, *o, "Caption", {0.5f, 1}, {0.5f, 1}, {0, -8}, {440, 36});
+  makeLabel(s, caption, "Name of the save", 24);
+  GameObject& field = makeRect(s, *o, "NameField", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {420, 56});
+  field.addComponent<eng::InputField>();
+  field.addComponent<InputFieldFoolTest>();
+  makeButton(s, *o, "SaveNameOk", "OK", {0.5f, 0}, {0.5f, 0}, {0, 10}, {160, 52}, *o, "ApplySave");
+  eng::Templates::adopt(*o, "SaveDialog");
+  return o;
+}
+
 GameObject* contextMenuTemplate(eng::Scene& s) {
   if (GameObject* t = eng::Templates::find("ContextMenu")) return t;
   GameObject* o = s.create("ContextMenu");
@@ -181,6 +200,7 @@ GameObject* contextMenuTemplate(eng::Scene& s) {
   scroll->viewport = &eng::rectOf(*viewport);
   auto* m = o->addComponent<ContextMenu>();
   m->defaultButton = menuRowTemplate(s);
+  m->saveConfirmation = saveDialogTemplate(s);
   m->lerpTime = 0.2f;
   m->buttons = {
       {"Freeze", "Unfreeze", "Freeze", "Freeze", "FreezeCheck"},
@@ -189,6 +209,7 @@ GameObject* contextMenuTemplate(eng::Scene& s) {
       {"NoCollide", "Collide again", "No collide", "NoCollide", "NoCollideCheck"},
       {"Copy", "Copy", "Copy", "Copy"},
       {"Save", "Save", "Save", "Save"},
+      {"SaveContext", "Name the save", "Name the save", "SaveContext"},
       {"Follow", "Stop following", "Follow", "Follow", "FollowCheck"},
       {"Parent", "Split", "Merge selection", "Parent", "ParentCheck"},
       {"Mirror", "Mirror", "Mirror", "Mirror"},
@@ -197,7 +218,8 @@ GameObject* contextMenuTemplate(eng::Scene& s) {
       {"Resize", "Stop resizing", "Resize", "Resize", "ResizeCheck"},
   };
   m->IgniteButton = {{"Ignite", "Put out", "Ignite", "Ignite", "IgniteCheck"}};
-  m->buttonsForLiving = {{"Sit", "Sit", "Sit", "Sit"},
+  m->buttonsForLiving = {{"TakeOff", "Take off", "Take off", "TakeOff"},
+                         {"Sit", "Sit", "Sit", "Sit"},
                          {"Walk", "Walk", "Walk", "Walk"},
                          {"StopAnimations", "Stand still", "Stand still", "StopAnimations"}};
   m->buttonsForWheels = {{"EngageBreaks", "Release brakes", "Brakes", "EngageBreaks", "EngageBreaksCheck"},

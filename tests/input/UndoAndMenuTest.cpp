@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "input/ContextMenu.h"
+#include "saves/InputFieldFoolTest.h"
 #include "platform/core/Scene.h"
 #include "world/UndoBehaviour.h"
 
@@ -71,4 +72,16 @@ TEST(ContextMenuLayout, GrowsToFourRowsAtMostAndStaysInsideItsParent) {
   EXPECT_FLOAT_EQ(p.x, 640 - 165);
   EXPECT_FLOAT_EQ(p.y, 360 - 290);
   EXPECT_EQ(ContextMenu::clampInside({10, -20}, {330, 290}, {1280, 720}), (eng::Vec2{10, -20}));
+}
+
+TEST(SaveName, KeepsLettersDigitsAndSpacesUpToTwenty) {
+  struct Case {
+    const char* typed;
+    const char* kept;
+  } cases[] = {{"my/save!!", "mysave"},
+               {"../../etc/passwd", "etcpasswd"},
+               {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst"},
+               {"Tower 2", "Tower 2"},
+               {"", ""}};
+  for (const Case& c : cases) EXPECT_EQ(InputFieldFoolTest::filterName(c.typed), c.kept) << c.typed;
 }
