@@ -1,36 +1,98 @@
 #pragma once
 /// The save system of a game scene (the world settings hold it as `saveSystem`): the template
-/// list whose positions are the items' save identities, placing a save into the world and saving
-/// a group of objects. Writing and reading save files come with the saves subsystem; until then
-/// this base places nothing and a save only says in the log what it was asked to write.
+/// list whose positions are the items' save identities, saving a group of objects to
+/// "/Saves/" + name + ".vyxsave" with its icon, and placing a save back into the world.
+///
+/// Object numbers in a file (`parentId`, `startObjectId`, `endObjectId`, `takenObjectId`) are
+/// positions in the order a reader creates the objects: entries in file order, each entry's
+/// object and then its parts. The writer numbers them the same way, so glued objects keep their
+/// glue, links and held items in any reader that follows the file order.
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "saves/SaveRecords.h"
+
+class Properties;
+class HumanController;
 
 class SaveSystem : public eng::Component {
   COMPONENT(SaveSystem, eng::Component)
  public:
-  /// Every spawnable template in a fixed order; a save's `objectId` is a position in it.
+  /// Every spawnable template in a fixed order; a save's `objectId` is a position in it. The list
+  /// is shared with every copy of the game: append only, index 0 is a placeholder.
   std::vector<eng::Ref<eng::GameObject>> objectsIDs;
+  /// Template of the group a save is loaded under (an empty object when unset).
+  eng::Ref<eng::GameObject> loadContainer;
+  /// The last save's or load's object list.
+  std::vector<eng::Ref<eng::GameObject>> saveIds;
+  /// Set while a load is a preview.
+  bool loadPreview = false;
 
   void visit(eng::FieldVisitor& v) override {
     Super::visit(v);
     v("objectsIDs", objectsIDs);
+    v("loadContainer", loadContainer);
+    v("loadPreview", loadPreview);
   }
 
   /// The position of templ in objectsIDs; -1 when it is not listed.
   int indexOf(const eng::GameObject* templ) const;
-  /// True once this save system can read save files (the saves subsystem's own); until then save
-  /// buttons and their drag preview place nothing.
-  virtual bool canLoad() const { return false; }
+  /// True: this save system reads save files.
+  virtual bool canLoad() const { return true; }
   /// Places the save `name` (a file name in the saves folder) and returns the object holding it,
-  /// or null when it could not be read. mustBeDestroyed with localLoadPreview is the drag
-  /// preview: its holder removes itself with everything in it when told to self-destruct.
+  /// or null when it could not be read ("Broken save: " and the reason is logged). mustBeDestroyed
+  /// with localLoadPreview is the drag preview.
   virtual eng::GameObject* Load(const std::string& name, bool mustBeDestroyed, eng::Vec3 loadPosition, bool isFlipped,
                                 bool localLoadPreview);
   /// Writes the objects as the save `name` ("Copy" is the copy buffer); verison becomes the
   /// file's version. The caller's selection is emptied afterwards, as a save does.
   virtual void Save(const std::string& name, int verison, std::vector<eng::Ref<eng::GameObject>>& selection);
+
+  // ---- the same work on records, for tests, tools and the autosave ----
+
+  /// Builds the record of a group of objects (objects that may not be saved are removed from
+  /// the selection first). Fills saveIds.
+  SaveObjectDataContainer MakeSave(int verison, std::vector<eng::Ref<eng::GameObject>>& selection, bool withIcon = true);
+  /// Builds a read record under a new group object at the world origin (see Load); null and the
+  /// reason in `why` when nothing could be placed.
+  eng::GameObject* Place(const SaveObjectDataContainer& save, bool mustBeDestroyed, eng::Vec3 loadPosition,
+                         bool isFlipped, bool localLoadPreview, std::string* why = nullptr);
+  /// Writes a record to the saves folder atomically; false (and logged) when it could not be written.
+  static bool WriteFile(const std::string& fileName, const SaveObjectDataContainer& save);
+  /// Makes or replaces the menu button of a save just written ("Copy" gets none).
+  static void AddSaveToSpawnMenu(const SaveObjectDataContainer& save, const std::string& name);
+
+  /// The icon's PNG bytes: the group drawn by the save camera, centred on `centre`.
+  std::vector<std::uint8_t> GetIcon(eng::Vec2 centre, const std::vector<eng::GameObject*>& roots);
+
+  static std::vector<HingeJointSaveData> GetHingeJoints(const Properties& p);
+  static std::vector<DistJointSaveData> GetDistJoints(const Properties& p);
+  static std::vector<int> GetBrokenJoints(const Properties& p);
+  /// Sibling indexes from the top-most object down to obj (a root gives an empty list).
+  static std::vector<int> GetChildIndex(const eng::GameObject& obj);
+
+  /// A link read from a file, waiting to be made by the constraint tool one physics step after
+  /// the load (far point = endPoint + offset in the far object's frame).
+  struct PendingLink {
+    eng::Ref<eng::GameObject> start, end;  // end null: the world
+    ConstraintSaveData link;
+    eng::Vec2 offset;
+  };
+  /// The links scheduled by the last load, in order.
+  const std::vector<PendingLink>& pendingLinks() const { return pendingLinks_; }
+  /// The offset of a link to the world (kinds 1 to 5 and 9 with endObjectId -2), else (0, 0).
+  static eng::Vec2 linkOffset(const ConstraintSaveData& k, const eng::GameObject& start, bool isFlipped,
+                              eng::Vec3 loadPosition);
+  /// Mods named by the last load that are not installed.
+  const std::vector<std::string>& missingMods() const { return missingMods_; }
+
+ private:
+  void AddConstraint(const ConstraintSaveData& k, bool isFlipped, eng::Vec3 loadPosition);
+  eng::Routine makeLinksNextStep(std::vector<PendingLink> links);
+  void SetProperties(Properties& p, const SaveObject& rec);
+  void restoreLimb(HumanController& h, const SaveObjectChild& c, int versionId);
+  std::vector<PendingLink> pendingLinks_;
+  std::vector<std::string> missingMods_;
 };

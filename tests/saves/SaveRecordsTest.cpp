@@ -47,13 +47,13 @@ TEST(SaveRecords, HeadersThatCannotBeReadSayWhy) {
   auto ok = saves::parseSaveHeader(R"({"icon":[],"versionId":1,"iconSize":{"x":64,"y":32},"saveObjectContainers":[{},{}],"extra":1})");
   ASSERT_TRUE(ok.ok());
   EXPECT_EQ(ok->versionId, 1);
-  EXPECT_EQ(ok->iconSize, (eng::Vec2{64, 32}));
-  EXPECT_EQ(ok->objectCount, 2u);
+  EXPECT_EQ(ok->iconSize.vec(), (eng::Vec2{64, 32}));
+  EXPECT_EQ(ok->saveObjectContainers.size(), 2u);
   // Missing members keep their defaults.
   auto empty = saves::parseSaveHeader("{}");
   ASSERT_TRUE(empty.ok());
   EXPECT_EQ(empty->versionId, 0);
-  EXPECT_EQ(empty->iconSize, (eng::Vec2{64, 64}));
+  EXPECT_EQ(empty->iconSize.vec(), (eng::Vec2{64, 64}));
 }
 
 TEST(SaveRecords, IconsAreCheckedBeforeAnythingIsAllocated) {
