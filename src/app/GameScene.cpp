@@ -6,6 +6,8 @@
 #include "ads/AdsManager.h"
 #include "constraints/ConstraintRig.h"
 #include "input/InputRig.h"
+#include "saves/SettingsData.h"
+#include "saves/SettingsWindow.h"
 #include "world/UndoBehaviour.h"
 #include "spawn/SpawnRig.h"
 #include "platform/assets/Templates.h"
@@ -54,6 +56,7 @@ void buildSandbox(eng::Scene& scene) {
   }
   buildInputRig(scene, *cam);
   buildConstraintRig(scene, *cam);  // after the touch controller, which it joins
+  saves::buildSettingsWindow(scene, *cam->children()[0], SettingsData::current());
   buildSpawnRig(scene, *cam->children()[0]);  // the menu, tab bar, hints and the map loader
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "constraints/ConstraintController.h"
 #include "humans/AnimationController.h"
 #include "humans/Head.h"
 #include "humans/HumanController.h"
@@ -36,10 +37,6 @@ namespace {
 
 /// Where the save camera looks when the scene has none: far from anything a player builds.
 constexpr eng::Vec2 kIconStage{-20000, 20000};
-
-/// The kinds that make a link and a record (ropes, rods, welds, springs, pins, wires): the only
-/// kinds a file may ask for. Delete, activate and levitate act on whatever the tool touched last.
-bool makesLink(int kind) { return (kind >= 2 && kind <= 7) || kind == 9 || kind == 10 || kind == 11 || kind == 13; }
 
 GameObject& rootOf(GameObject& o) {
   GameObject* r = &o;
@@ -511,14 +508,18 @@ void SaveSystem::AddConstraint(const ConstraintSaveData& k, bool isFlipped, eng:
   if (!a) return;
   if (Properties* p = f ? f->getComponent<Properties>() : nullptr) p->PasteCollisions();
   if (Properties* p = a->getComponent<Properties>()) p->PasteCollisions();
-  pendingLinks_.push_back({a, f, k, linkOffset(k, *a, isFlipped, loadPosition)});
-}
-
-eng::Routine SaveSystem::makeLinksNextStep(std::vector<PendingLink> links) {
-  co_await eng::nextPhysicsStep();
-  // The constraint tool re-creates the links (its DelayedAddConstraint, which refuses kinds that
-  // make no link). It has not joined this build yet; the links wait here with their far points.
-  if (!links.empty()) eng::Log::info("Links to re-create: " + std::to_string(links.size()));
+  eng::Vec2 offset = linkOffset(k, *a, isFlipped, loadPosition);
+  pendingLinks_.push_back({a, f, k, offset});
+  // The tool makes the link one physics step later, when the spawner has placed the objects and
+  // dissolved the group; it refuses kinds that make no link.
+  ConstraintController* tool = GlobalSetting::defaultConstraintController.get();
+  if (!tool) {
+    eng::Log::warn("Broken save: no constraint tool for the links");
+    return;
+  }
+  GameObject* far = f ? f : GlobalSetting::defaultConstraintBody.get();
+  tool->DelayedAddConstraint(a, far, k.startPoint.vec().xy(), k.constraintId, k.endPoint.vec().xy(), offset, true,
+                             k.distance);
 }
 
 eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mustBeDestroyed, eng::Vec3 loadPosition,
@@ -693,7 +694,6 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
   }
 
   for (GameObject* o : remove) sc.destroy(o);
-  if (!pendingLinks_.empty()) startRoutine(makeLinksNextStep(pendingLinks_));
   if (!missingMods_.empty()) {
     std::string names;
     for (auto& m : missingMods_) names += (names.empty() ? "" : ", ") + m;

@@ -73,8 +73,8 @@ class SaveSystem : public eng::Component {
   /// Sibling indexes from the top-most object down to obj (a root gives an empty list).
   static std::vector<int> GetChildIndex(const eng::GameObject& obj);
 
-  /// A link read from a file, waiting to be made by the constraint tool one physics step after
-  /// the load (far point = endPoint + offset in the far object's frame).
+  /// A link read from a file and handed to the constraint tool, which makes it one physics step
+  /// after the load (far point = endPoint + offset in the far object's frame).
   struct PendingLink {
     eng::Ref<eng::GameObject> start, end;  // end null: the world
     ConstraintSaveData link;
@@ -90,7 +90,6 @@ class SaveSystem : public eng::Component {
 
  private:
   void AddConstraint(const ConstraintSaveData& k, bool isFlipped, eng::Vec3 loadPosition);
-  eng::Routine makeLinksNextStep(std::vector<PendingLink> links);
   void SetProperties(Properties& p, const SaveObject& rec);
   void restoreLimb(HumanController& h, const SaveObjectChild& c, int versionId);
   std::vector<PendingLink> pendingLinks_;

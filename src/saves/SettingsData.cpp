@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <utility>
 
+#include "input/CameraMovementForPhone.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -88,12 +91,33 @@ void SettingsData::fromFile(const SettingsFile& f) {
   KillCount = std::clamp(f.KillCount, 0, INT_MAX / 2);
 }
 
-void SettingsData::onStart() {
+eng::Result<SettingsFile> SettingsData::readSettings(std::string_view text) {
+  eng::JsonLimits limits;
+  limits.maxBytes = eng::kMaxSettingsBytes;
+  auto j = eng::parseJsonLimited(text, limits);
+  if (!j.ok()) return eng::fail(j.message());
+  if (!j.value().is_object()) return eng::fail("not a settings record");
+  SettingsFile f;
+  eng::ValueReader r;
+  eng::readRecord(f, j.value(), r);
+  if (!r.problems().empty()) return eng::fail(r.problems().front());
+  return f;
+}
+
+void SettingsData::onCreate() {
+  // Read at creation, so that values a caller sets right after making the settings are kept.
   LoadVolume();
+}
+
+void SettingsData::onStart() {
   AutoSave();
   invokeRepeating([this] { AutoSave(); }, 60, 60);
   SetAudioSettings();
   invoke([this] { SetAudioSettings(); }, 0.1f, true);
+}
+
+void SettingsData::AutoSave() {
+  if (GlobalSetting::settings.get() == this) SaveVolume();
 }
 
 void SettingsData::LoadVolume() {
@@ -107,19 +131,10 @@ void SettingsData::LoadVolume() {
   auto text = eng::readTextFile(file, eng::kMaxSettingsBytes);
   if (!text.ok()) {
     why = text.message();
+  } else if (auto f = readSettings(text.value()); !f.ok()) {
+    why = f.message();
   } else {
-    eng::JsonLimits limits;
-    limits.maxBytes = eng::kMaxSettingsBytes;
-    auto j = eng::parseJsonLimited(text.value(), limits);
-    if (!j.ok()) why = j.message();
-    else if (!j.value().is_object()) why = "not a settings record";
-    else {
-      SettingsFile f;
-      eng::ValueReader r;
-      eng::readRecord(f, j.value(), r);
-      if (!r.problems().empty()) why = r.problems().front();
-      else fromFile(f);
-    }
+    fromFile(f.value());
   }
   if (!why.empty()) {
     // The file is kept for the player to look at; the next save writes a good one.
@@ -142,6 +157,28 @@ void SettingsData::SaveVolume() {
 }
 
 void SettingsData::GetVolume() {
+  if (UIVolumeSlider) {
+    auto take = [](const eng::Ref<eng::Slider>& sl, float& out) {
+      if (eng::Slider* x = sl.get()) out = x->value();
+    };
+    take(UIVolumeSlider, UIVolume);
+    take(AmbientVolumeSlider, AmbientVolume);
+    take(EffectsVolumeSlider, EffectsVolume);
+    take(SlowMotionSlider, slowMotionScale);
+    take(UIScaleSlider, UIScale);
+    take(ZoomSensitivitySlider, ZoomSensitivity);
+    auto on = [](const eng::Ref<eng::Toggle>& t, bool& out) {
+      if (eng::Toggle* x = t.get()) out = x->isOn();
+    };
+    on(GoreToggle, Gore);
+    on(BloomToggle, Bloom);
+    on(VignetteToggle, Vignette);
+    on(MuteToggle, Mute);
+    on(ExplosionChainReactionToggle, ExplosionChainReaction);
+    on(CameraShakeToggle, CameraShake);
+    if (auto* sc = eng::Scene::active())
+      if (auto* touch = sc->findObjectOfType<CameraMovementForPhone>()) touch->SetScrollSensitivity();
+  }
   if (eng::PostEffects* v = GlobalSetting::volume.get()) {
     v->setActive("Bloom", Bloom);
     v->setActive("Vignette", Vignette);
@@ -154,6 +191,24 @@ void SettingsData::SetVolume() {
   m.setFloat("UIVolume", volumeToDb(UIVolume));
   m.setFloat("AmbientVolume", volumeToDb(AmbientVolume));
   m.setFloat("EffectsVolume", volumeToDb(EffectsVolume));
+  if (!UIVolumeSlider) return;
+  const eng::Ref<eng::Slider>* sliders[] = {&UIVolumeSlider, &AmbientVolumeSlider, &EffectsVolumeSlider,
+                                            &SlowMotionSlider, &UIScaleSlider, &ZoomSensitivitySlider};
+  const float values[] = {UIVolume, AmbientVolume, EffectsVolume, slowMotionScale, UIScale, ZoomSensitivity};
+  for (size_t i = 0; i < 6; ++i) {
+    if (eng::Slider* x = sliders[i]->get()) x->setValueWithoutNotify(values[i]);
+    if (i < sliderTexts.size())
+      if (eng::Text* t = sliderTexts[i].get()) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, values[i] >= 10 ? "%.0f" : "%.2f", double(values[i]));
+        t->text = buf;
+      }
+  }
+  const std::pair<const eng::Ref<eng::Toggle>*, bool> toggles[] = {
+      {&GoreToggle, Gore}, {&BloomToggle, Bloom}, {&VignetteToggle, Vignette}, {&MuteToggle, Mute},
+      {&ExplosionChainReactionToggle, ExplosionChainReaction}, {&CameraShakeToggle, CameraShake}};
+  for (auto& [t, on] : toggles)
+    if (eng::Toggle* x = t->get()) x->setIsOnWithoutNotify(on);
 }
 
 void SettingsData::SetAudioSettings() {

@@ -8,9 +8,15 @@
 /// A file that cannot be read falls back to the defaults and is kept aside as
 /// "setting.txt.broken" for the player; values outside their controls' ranges are clamped.
 #include <string_view>
+#include <vector>
+
+#include "platform/gui/Graphic.h"
+#include "platform/gui/Slider.h"
+#include "platform/gui/Toggle.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Record.h"
+#include "platform/io/Result.h"
 
 /// The settings file's record: these 17 members in this order (a missing one reads as 0 or false).
 struct SettingsFile : eng::Record {
@@ -45,6 +51,14 @@ class SettingsData : public eng::Component {
   /// The settings file under the data folder.
   static constexpr std::string_view kFile = "/setting.txt";
 
+  /// The settings window's controls; absent in scenes without the window.
+  eng::Ref<eng::Slider> UIVolumeSlider, AmbientVolumeSlider, EffectsVolumeSlider, SlowMotionSlider, UIScaleSlider,
+      ZoomSensitivitySlider;
+  eng::Ref<eng::Toggle> GoreToggle, BloomToggle, VignetteToggle, MuteToggle, ExplosionChainReactionToggle,
+      CameraShakeToggle;
+  /// The number shown beside each slider, in slider order.
+  std::vector<eng::Ref<eng::Text>> sliderTexts;
+
   int KillCount = 0;
   /// Most decals the world keeps at once (not stored in the file).
   float DecalsLimit = 400;
@@ -69,6 +83,19 @@ class SettingsData : public eng::Component {
 
   void visit(eng::FieldVisitor& v) override {
     Super::visit(v);
+    v("UIVolumeSlider", UIVolumeSlider);
+    v("AmbientVolumeSlider", AmbientVolumeSlider);
+    v("EffectsVolumeSlider", EffectsVolumeSlider);
+    v("SlowMotionSlider", SlowMotionSlider);
+    v("UIScaleSlider", UIScaleSlider);
+    v("ZoomSensitivitySlider", ZoomSensitivitySlider);
+    v("GoreToggle", GoreToggle);
+    v("BloomToggle", BloomToggle);
+    v("VignetteToggle", VignetteToggle);
+    v("MuteToggle", MuteToggle);
+    v("ExplosionChainReactionToggle", ExplosionChainReactionToggle);
+    v("CameraShakeToggle", CameraShakeToggle);
+    v("sliderTexts", sliderTexts);
     v("KillCount", KillCount);
     v("DecalsLimit", DecalsLimit);
     v("UIVolume", UIVolume);
@@ -91,19 +118,23 @@ class SettingsData : public eng::Component {
   }
   static void describe(eng::TypeInfo& t);
 
+  void onCreate();
   void onStart();
 
   /// Reads the file (or takes the defaults) and applies the volumes.
   void LoadVolume();
   /// Applies the settings and writes the file atomically.
   void SaveVolume();
-  /// Applies the post-processing switches, the zoom sensitivity and the audio settings.
+  /// Takes the window's controls (when there is a window) and applies the post-processing
+  /// switches, the zoom sensitivity and the audio settings.
   void GetVolume();
-  /// Applies the three volumes to the mixer.
+  /// Applies the three volumes to the mixer and shows every value in the window's controls.
   void SetVolume();
   /// Mute and the three volumes to the mixer.
   void SetAudioSettings();
-  void AutoSave() { SaveVolume(); }
+  /// SaveVolume, by the settings in force only (a kept settings object of an earlier scene
+  /// never writes over the file).
+  void AutoSave();
   /// Clears the four hint flags and saves.
   void ResetTutorial();
 
@@ -114,6 +145,9 @@ class SettingsData : public eng::Component {
   void fromFile(const SettingsFile& f);
   /// The defaults a player starts with.
   void setDefaults();
+  /// Reads settings file text: the record, or why it cannot be read (not JSON, not an object, a
+  /// member of the wrong type). Never throws.
+  static eng::Result<SettingsFile> readSettings(std::string_view text);
 
   /// The scene's settings (GlobalSetting::settings) to change, made on first use on an object
   /// kept across scene loads, so what is written lasts for the whole run like the file's values.

@@ -1,4 +1,6 @@
 #include "spawn/MainMenu.h"
+
+#include "saves/SettingsWindow.h"
 #include "spawn/Exit.h"
 
 #include <map>
@@ -242,6 +244,7 @@ void buildMainMenu(eng::Scene& scene) {
   auto& exit = textButton(scene, col, "ExitButton", "Exit", {0.5f, 0}, {0.5f, 0}, {0, 18}, {372, 54}, kDanger, 24);
   exit.gameObject().addComponent<Exit>();
   exit.onClick.persistent.push_back(eng::PersistentCall{&exit.gameObject(), "GameExit", {}});
+  saves::buildSettingsWindow(scene, canvas, SettingsData::current(), {1, 1}, {-24, -24});
 
   // The showcase, swapped every 5 s behind the buttons.
   GameObject* show = scene.create("Showcase");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,6 +66,7 @@ class SaveTest : public ::testing::Test {
     ASSERT_TRUE(sys) << "the world settings hold the save system";
   }
   void TearDown() override {
+    keepForCorpus(data / "Saves", "save");
     scene.clear();
     eng::Scheduler::instance().clear();
     eng::Templates::reset();
@@ -76,6 +78,18 @@ class SaveTest : public ::testing::Test {
     std::filesystem::remove_all(data, ec);
   }
 
+  /// With SANDBOX_CORPUS_DIR set, the files a test made are copied into its sub-folder kind: the
+  /// fuzz targets' seed corpus is files the game wrote (tests/fuzz/corpus).
+  static void keepForCorpus(const std::filesystem::path& folder, const std::string& kind) {
+    const char* dir = std::getenv("SANDBOX_CORPUS_DIR");
+    if (!dir || !std::filesystem::is_directory(folder)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(dir) / kind, ec);
+    for (auto& e : std::filesystem::directory_iterator(folder, ec))
+      if (e.is_regular_file())
+        std::filesystem::copy_file(e.path(), std::filesystem::path(dir) / kind / e.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+  }
   /// An item placed as the spawner places it: a clone with its save identity.
   eng::GameObject* place(const std::string& templ, eng::Vec2 at) {
     eng::GameObject* t = eng::Templates::find(templ);

@@ -321,3 +321,28 @@ TEST_F(SaveSystemTest, EveryCatalogueItemHasItsPlaceInTheTemplateList) {
   EXPECT_GT(n, 40);
 }
 }  // namespace
+
+namespace fuzz {
+int saveReader(const std::uint8_t* data, std::size_t size);
+int settingsReader(const std::uint8_t* data, std::size_t size);
+}  // namespace fuzz
+
+namespace {
+// The fuzz targets' seed corpus (files the game wrote, and broken ones) runs through the same
+// entry points in every test run; the fuzzers themselves run longer (see the README).
+TEST(FuzzCorpus, EverySeedFileReadsWithoutFault) {
+  int n = 0;
+  for (const char* kind : {"save", "settings"}) {
+    std::filesystem::path dir = std::filesystem::path(SANDBOX_SOURCE_DIR) / "tests/fuzz/corpus" / kind;
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+      std::ifstream f(e.path(), std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+      EXPECT_EQ(std::string(kind) == "save" ? fuzz::saveReader(p, bytes.size()) : fuzz::settingsReader(p, bytes.size()), 0);
+      ++n;
+    }
+  }
+  EXPECT_GE(n, 6);
+}
+}  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 
 #include "humans/HumanSettings.h"
@@ -69,6 +70,15 @@ class SettingsFileTest : public ::testing::Test {
     eng::DataFolder::setRoot(data);
   }
   void TearDown() override {
+    // With SANDBOX_CORPUS_DIR set, the file written is kept for the fuzz target's seed corpus.
+    if (const char* dir = std::getenv("SANDBOX_CORPUS_DIR")) {
+      std::error_code ec;
+      std::filesystem::create_directories(std::filesystem::path(dir) / "settings", ec);
+      std::filesystem::copy_file(data / "setting.txt",
+                                 std::filesystem::path(dir) / "settings" /
+                                     (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt"),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
     scene.clear();
     GlobalSetting::resetShared();
     eng::AudioMixer::main().reset();
@@ -77,6 +87,7 @@ class SettingsFileTest : public ::testing::Test {
   }
   SettingsData& start() {
     auto* s = scene.create("Settings")->addComponent<SettingsData>();
+    GlobalSetting::settings = s;  // the settings in force write the file
     engine.frame(0);
     return *s;
   }
