@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -26,6 +27,13 @@
 #include "world/Properties.h"
 
 namespace {
+
+/// Thread CPU time: the machine's other load does not count.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 struct Row {
   double parse = 0, load = 0;
@@ -92,10 +100,10 @@ void BM_BareJsonParse(benchmark::State& state) {
   Row& r = rows()[int(state.range(0))];
   r.bytes = w.text.size();
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = threadSeconds();
     auto j = eng::parseJson(w.text);
     benchmark::DoNotOptimize(j);
-    r.parse += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.parse += threadSeconds() - t0;
     ++r.parses;
   }
   state.counters["bytes"] = double(w.text.size());
@@ -105,10 +113,10 @@ void BM_LoadSave(benchmark::State& state) {
   World w(int(state.range(0)));
   Row& r = rows()[int(state.range(0))];
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = threadSeconds();
     auto save = saves::readSave(w.text);
     eng::GameObject* g = save.ok() ? w.sys->Place(save.value(), false, {0, 0, 0}, false, false) : nullptr;
-    r.load += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    r.load += threadSeconds() - t0;
     ++r.loads;
     state.PauseTiming();
     if (!g) state.SkipWithError("the save did not load");
@@ -129,7 +137,7 @@ int main(int argc, char** argv) {
   eng::Log::setEcho(false);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nobjects  file KB  bare JSON parse ms  load ms  ratio (goal <= 3 at 200)\n");
+  std::printf("\nthread CPU time per file\nobjects  file KB  bare JSON parse ms  load ms  ratio (goal <= 3 at 200)\n");
   for (auto& [n, r] : rows())
     if (r.parses && r.loads)
       std::printf("%7d  %7.0f  %18.2f  %7.2f  %5.2f\n", n, double(r.bytes) / 1024, 1e3 * r.parse / double(r.parses),

@@ -346,3 +346,57 @@ TEST(FuzzCorpus, EverySeedFileReadsWithoutFault) {
   EXPECT_GE(n, 6);
 }
 }  // namespace
+
+#include "saves/SaveFileInfo.h"
+
+namespace {
+TEST_F(SaveSystemTest, AFileItemCopiesBetweenSavesAndDownloadsAndAsksBeforeReplacing) {
+  std::filesystem::path downloads = data / "Download";
+  eng::DataFolder::setDownloadFolder(downloads);
+  ASSERT_TRUE(eng::createFolders(downloads).ok());
+  ASSERT_TRUE(eng::createFolders(data / "Saves").ok());
+  ASSERT_TRUE(eng::writeFileAtomic(data / "Saves" / "house.vyxsave", "one").ok());
+  GameObject* ask = scene.create("Overwrite?");
+  ask->setActive(false);
+  int refreshed = 0, cleared = 0;
+  auto item = [&](const std::string& path, const std::string& file) {
+    auto* i = scene.create("Item")->addComponent<SaveFileInfo>();
+    i->path = path;
+    i->fileName = file;
+    i->copyConfirmationWindow = ask;
+    i->moveButtonText = scene.create("Label")->addComponent<eng::Text>();
+    i->onFilesChanged = [&] { ++refreshed; };
+    i->onClearSelection = [&] { ++cleared; };
+    frames(1);
+    return i;
+  };
+  // A path with backslashes is compared with forward slashes.
+  std::string saved = (data / "Saves").generic_string();
+  std::replace(saved.begin(), saved.end(), '/', '\\');
+  SaveFileInfo* s = item(saved + "\\house.vyxsave", "house.vyxsave");
+  EXPECT_EQ(s->moveButtonText->text, "Copy to downloads");
+  s->Copy(false);
+  EXPECT_EQ(readText(downloads / "house.vyxsave"), "one");
+  EXPECT_EQ(refreshed, 1);
+
+  ASSERT_TRUE(eng::writeFileAtomic(downloads / "house.vyxsave", "two").ok());
+  SaveFileInfo* d = item((downloads / "house.vyxsave").string(), "house.vyxsave");
+  EXPECT_EQ(d->moveButtonText->text, "Copy to saves");
+  d->Copy(false);
+  EXPECT_TRUE(ask->activeSelf()) << "asks before replacing";
+  EXPECT_EQ(readText(data / "Saves" / "house.vyxsave"), "one");
+  d->Copy(true);
+  EXPECT_EQ(readText(data / "Saves" / "house.vyxsave"), "two");
+
+  d->Delete();
+  EXPECT_FALSE(eng::pathExists(downloads / "house.vyxsave"));
+  int before = refreshed;
+  d->Delete();  // already gone: only the selection is cleared
+  EXPECT_EQ(refreshed, before);
+  EXPECT_EQ(cleared, 5);
+  // A name from outside never leaves its folder.
+  SaveFileInfo* evil = item((data / "Saves" / "x").string(), "../x");
+  evil->Copy(true);
+  EXPECT_FALSE(eng::pathExists(data / "x"));
+}
+}  // namespace
