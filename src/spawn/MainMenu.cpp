@@ -1,5 +1,6 @@
 #include "spawn/MainMenu.h"
 
+#include "saves/SettingsData.h"
 #include "saves/SettingsWindow.h"
 #include "spawn/Exit.h"
 
