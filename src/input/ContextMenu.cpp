@@ -347,7 +347,8 @@ void ContextMenu::Copy() {
 }
 
 void ContextMenu::Save() {
-  saveAs(GlobalSetting::saveName.empty() ? std::string("Untitled") : GlobalSetting::saveName);
+  // The save system applies the name rules (an empty name is saved as "Untitled").
+  saveAs(GlobalSetting::saveName);
   Close();
 }
 

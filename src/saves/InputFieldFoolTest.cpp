@@ -3,20 +3,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/gui/InputField.h"
+#include "saves/SaveRecords.h"
 #include "world/GlobalSetting.h"
 
 REGISTER_COMPONENT(InputFieldFoolTest)
 REGISTER_COMPONENT(SaveFileNameApply)
-
-std::string InputFieldFoolTest::filterName(const std::string& typed) {
-  std::string out;
-  for (char ch : typed) {
-    bool keep = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == ' ';
-    if (keep) out += ch;
-    if (out.size() == 20) break;
-  }
-  return out;
-}
 
 void InputFieldFoolTest::onCreate() {
   eng::Ref<InputFieldFoolTest> self(this);
@@ -33,7 +24,7 @@ void InputFieldFoolTest::onCreate() {
 void InputFieldFoolTest::Set() {
   auto* f = gameObject().getComponent<eng::InputField>();
   if (!f) return;
-  std::string kept = filterName(f->text());
+  std::string kept = saves::keepNameCharacters(f->text());
   if (kept != f->text()) f->setTextWithoutNotify(kept);
 }
 
@@ -50,8 +41,7 @@ void SaveFileNameApply::ApplySave() {
     f->EndSet();
     if (auto* field = f->gameObject().getComponent<eng::InputField>()) name = field->text();
   }
-  GlobalSetting::saveName = InputFieldFoolTest::filterName(name);
-  if (GlobalSetting::saveName.empty()) GlobalSetting::saveName = "Untitled";
+  GlobalSetting::saveName = saves::cleanSaveName(name);
   eng::Log::info("Save name: " + GlobalSetting::saveName);
   scene().destroy(dialog);
 }

@@ -1,6 +1,6 @@
 #pragma once
-/// The save dialog's name field: keeps only the letters A to Z and a to z, the digits and the
-/// space, cut to 20 characters, every time its text changes; an empty name becomes the default
+/// The save dialog's name field: keeps what saves::keepNameCharacters keeps (letters, digits and
+/// the space, at most 20) every time its text changes; an empty name becomes the default
 /// ("Untitled") when editing ends. A typed name can therefore never leave the saves folder.
 #include <string>
 
@@ -24,8 +24,6 @@ class InputFieldFoolTest : public eng::Component {
   void Set();
   /// An empty result becomes defaultText.
   void EndSet();
-  /// The kept characters of a typed name, at most 20 of them.
-  static std::string filterName(const std::string& typed);
 };
 
 /// On the save dialog, run by its confirm button: the typed name becomes the world's `saveName`.
@@ -33,6 +31,7 @@ class SaveFileNameApply : public eng::Component {
   COMPONENT(SaveFileNameApply, eng::Component)
  public:
   static void describe(eng::TypeInfo& t) { t.message("ApplySave", &SaveFileNameApply::ApplySave); }
-  /// Copies the dialog's name into GlobalSetting::saveName and closes the dialog.
+  /// Copies the dialog's name, by the save name rules (saves::cleanSaveName), into
+  /// GlobalSetting::saveName and closes the dialog.
   void ApplySave();
 };

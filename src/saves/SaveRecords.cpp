@@ -125,13 +125,18 @@ std::vector<std::uint8_t> AsciiToBytes(std::string_view text) {
   return out;
 }
 
-std::string cleanSaveName(std::string_view typed) {
+std::string keepNameCharacters(std::string_view typed) {
   std::string out;
   for (char c : typed) {
-    if (out.size() >= 20) break;
+    if (out.size() >= kMaxSaveNameLength) break;
     if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ') out += c;
   }
-  if (out.empty()) return "Untitled";
+  return out;
+}
+
+std::string cleanSaveName(std::string_view typed) {
+  std::string out = keepNameCharacters(typed);
+  if (out.empty()) return std::string(kDefaultSaveName);
   // The copy buffer's name would make the save vanish into the clipboard.
   if (out == kCopyName) return "Copy 1";
   return out;

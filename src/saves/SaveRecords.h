@@ -286,8 +286,13 @@ std::string BytesToAscii(const std::vector<std::uint8_t>& bytes);
 /// each (c0 * 16 + c1 - 48) kept to its low 8 bits.
 std::vector<std::uint8_t> AsciiToBytes(std::string_view text);
 
-/// The typed save name as the save dialog keeps it: only A-Z, a-z, 0-9 and space, at most 20
-/// characters; empty gives "Untitled". "Copy" is the copy buffer's and becomes "Copy 1".
+/// What the save dialog's name field keeps of a typed text, every time it changes: only A-Z, a-z,
+/// 0-9 and space, at most 20 characters. A kept name can never leave the saves folder.
+inline constexpr std::size_t kMaxSaveNameLength = 20;
+inline constexpr std::string_view kDefaultSaveName = "Untitled";
+std::string keepNameCharacters(std::string_view typed);
+/// The name a save is written under: the kept characters; empty gives "Untitled", and "Copy" (the
+/// copy buffer's name) becomes "Copy 1".
 std::string cleanSaveName(std::string_view typed);
 
 /// The menu label of a save file: the file name up to its first "." ("a.b.vyxsave" gives "a").

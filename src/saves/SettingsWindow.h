@@ -26,5 +26,5 @@ namespace saves {
 /// Builds the window (closed) and its open button under a screen canvas, for the settings given.
 /// Returns the window.
 eng::GameObject& buildSettingsWindow(eng::Scene& scene, eng::GameObject& canvas, SettingsData& settings,
-                                     eng::Vec2 buttonAnchor = {1, 1}, eng::Vec2 buttonPos = {-12, -140});
+                                     eng::Vec2 buttonAnchor = {1, 1}, eng::Vec2 buttonPos = {-272, -12});
 }  // namespace saves

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "input/ContextMenu.h"
-#include "saves/InputFieldFoolTest.h"
+#include "saves/SaveRecords.h"
 #include "platform/core/Scene.h"
 #include "world/UndoBehaviour.h"
 
@@ -83,5 +83,5 @@ TEST(SaveName, KeepsLettersDigitsAndSpacesUpToTwenty) {
                {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst"},
                {"Tower 2", "Tower 2"},
                {"", ""}};
-  for (const Case& c : cases) EXPECT_EQ(InputFieldFoolTest::filterName(c.typed), c.kept) << c.typed;
+  for (const Case& c : cases) EXPECT_EQ(saves::keepNameCharacters(c.typed), c.kept) << c.typed;
 }
