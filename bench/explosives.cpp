@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
@@ -25,11 +26,7 @@ namespace {
 
 constexpr float kH = 0.02f;
 
-double threadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
+using bench::threadSeconds;
 
 struct Built {
   std::unique_ptr<eng::Scene> scene;
@@ -122,18 +119,15 @@ BENCHMARK(BM_PhysicsStep)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMicrose
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  eng::Log::setEcho(false);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\nbodies  one explosion us (360 rays)  one step us (awake, after it)  explosion / step (goal < 1)"
-              "  step us (settled, asleep)\n");
+  if (!bench::runAll(argc, argv)) return 1;
+  bench::SummaryTable table({"bodies", "one explosion us (360 rays)", "one step us (awake, after it)",
+                             "explosion / step (goal < 1)", "step us (settled, asleep)"});
   for (auto& [n, t] : results())
     if (t.blasts > 0 && t.steps > 0) {
       double blast = 1e6 * t.blast / double(t.blasts), awake = 1e6 * t.awake / double(t.blasts);
-      std::printf("%6d  %27.1f  %29.1f  %26.3f  %25.1f\n", n, blast, awake, blast / awake,
-                  1e6 * t.step / double(t.steps));
+      table.row({std::to_string(n), bench::num(blast), bench::num(awake), bench::num(blast / awake, 3),
+                 bench::num(1e6 * t.step / double(t.steps))});
     }
+  table.print();
   return 0;
 }

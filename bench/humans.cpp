@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "BenchSupport.h"
 #include "humans/HumanController.h"
 #include "humans/Pixel.h"
 #include "platform/anim/Animator.h"
@@ -45,11 +46,7 @@ std::map<int, Timing>& results() {
 }
 double g_paintUs = 0, g_bulletUs = 0;
 
-double threadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
+using bench::threadSeconds;
 
 void loadAssets(eng::Scene& scene) {
   eng::Templates::reset();
@@ -292,17 +289,14 @@ BENCHMARK(BM_BulletPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  eng::Log::setEcho(false);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\nhumans  bodies  raw Box2D us/step  full game us/step  ratio (goal <= 1.30 at 50)\n");
+  if (!bench::runAll(argc, argv)) return 1;
+  std::printf("\none bullet hit's paint (14 pictures): %.1f us; the whole bullet entry: %.1f us\n", g_paintUs,
+              g_bulletUs);
+  bench::SummaryTable table({"humans", "bodies", "raw Box2D us/step", "full game us/step", "ratio (goal <= 1.30 at 50)"});
   for (auto& [n, t] : results())
     if (t.steps > 0 && t.raw > 0)
-      std::printf("%6d  %6d  %17.1f  %17.1f  %5.3f\n", n, 14 * n, 1e6 * t.raw / double(t.steps),
-                  1e6 * t.game / double(t.steps), t.game / t.raw);
-  std::printf("one bullet hit's paint (14 pictures): %.1f us; the whole bullet entry: %.1f us\n", g_paintUs,
-              g_bulletUs);
+      table.row({std::to_string(n), std::to_string(14 * n), bench::num(1e6 * t.raw / double(t.steps)),
+                 bench::num(1e6 * t.game / double(t.steps)), bench::num(t.game / t.raw, 3)});
+  table.print();
   return 0;
 }

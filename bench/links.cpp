@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "constraints/Constraint.h"
 #include "constraints/ConstraintController.h"
 #include "constraints/ConstraintRemover.h"
@@ -44,11 +45,7 @@ std::map<int, Timing>& results() {
   return r;
 }
 
-double threadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
+using bench::threadSeconds;
 
 /// The per-frame work of one link object, called as the engine calls it.
 struct LinkHooks {
@@ -147,18 +144,16 @@ BENCHMARK(BM_Links)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  eng::Log::setEcho(false);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\nlinks  bodies  physics us/step  links us/step  ratio (goal <= 0.10 at 500)  "
-              "first transform reads us/step  ratio with them\n");
+  if (!bench::runAll(argc, argv)) return 1;
+  bench::SummaryTable table({"links", "bodies", "physics us/step", "links us/step", "ratio (goal <= 0.10 at 500)",
+                             "first transform reads us/step", "ratio with them"});
   for (auto& [n, t] : results())
     if (t.steps > 0 && t.physics > 0) {
       double k = 1e6 / double(t.steps);
-      std::printf("%5d  %6d  %15.1f  %13.1f  %26.3f  %29.1f  %15.3f\n", n, n, k * t.physics, k * t.links,
-                  t.links / t.physics, k * t.refresh, (t.links + t.refresh) / t.physics);
+      table.row({std::to_string(n), std::to_string(n), bench::num(k * t.physics), bench::num(k * t.links),
+                 bench::num(t.links / t.physics, 3), bench::num(k * t.refresh),
+                 bench::num((t.links + t.refresh) / t.physics, 3)});
     }
+  table.print();
   return 0;
 }

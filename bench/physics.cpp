@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "BenchSupport.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsInternal.h"  // the Box2D world, to mirror it
@@ -194,11 +195,7 @@ void checkSameMotion(int n) {
 }
 
 // CPU time of this thread: other programs running on the machine do not count.
-double threadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
+using bench::threadSeconds;
 
 // Each iteration steps the raw mirror and our layer through the same 200 steps; set-up and
 // tear-down are not timed (the iteration time is both worlds' stepping).
@@ -245,16 +242,14 @@ BENCHMARK(BM_Ragdolls)->Arg(10)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   eng::Log::setEcho(false);
   for (int n : {10, 50, 100}) checkSameMotion(n);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\nragdolls  bodies  raw Box2D us/step  our layer us/step  ratio (goal <= 1.10)\n");
+  if (!bench::runAll(argc, argv)) return 1;
+  bench::SummaryTable table({"ragdolls", "bodies", "raw Box2D us/step", "our layer us/step", "ratio (goal <= 1.10)"});
   for (auto& [n, t] : results())
     if (t.steps > 0 && t.raw > 0)
-      std::printf("%8d  %6d  %17.1f  %17.1f  %5.3f\n", n, 14 * n, 1e6 * t.raw / double(t.steps),
-                  1e6 * t.ours / double(t.steps), t.ours / t.raw);
+      table.row({std::to_string(n), std::to_string(14 * n), bench::num(1e6 * t.raw / double(t.steps)),
+                 bench::num(1e6 * t.ours / double(t.steps)), bench::num(t.ours / t.raw, 3)});
+  table.print();
   return 0;
 }

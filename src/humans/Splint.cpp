@@ -1,108 +1,31 @@
 #include "humans/Splint.h"
 
-#include <cmath>
+#include <algorithm>
 
-#include "humans/Head.h"
 #include "humans/HumanController.h"
 #include "humans/WornItem.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
 #include "platform/physics/Joints.h"
-#include "platform/physics/Physics2D.h"
-#include "platform/physics/Rigidbody2D.h"
 #include "platform/render/SpriteRenderer.h"
-#include "world/Properties.h"
 
 REGISTER_COMPONENT(Splint)
 
 using namespace eng;
-
-void Splint::visit(FieldVisitor& v) {
-  Super::visit(v);
-  v("posApplier", posApplier);
-  v("trgObject", trgObject);
-  v("wearSounds", wearSounds);
-  v("sortingPos", sortingPos);
-  v("weared", weared);
-  v("otherParts", otherParts);
-  v("connectedHumanController", connectedHumanController);
-  v("root", root);
-}
-
-void Splint::describe(TypeInfo& t) { t.message("TakeOff", &Splint::TakeOff); }
-
-void Splint::onCreate() {
-  GameObject* r = &gameObject();
-  while (r->parent()) r = r->parent();
-  root = r;
-}
-
-void Splint::onStart() {
-  for (BoxCollider2D* box : gameObject().getComponents<BoxCollider2D>()) {
-    Vec3 sc = transform().lossyScale();
-    Vec2 size{box->size().x * std::abs(sc.x), box->size().y * std::abs(sc.y)};
-    for (Collider* c : Physics2D::overlapBoxAll(scene(), transform().position2(), size, transform().rotation())) {
-      auto* body = gameObject().getComponent<Rigidbody2D>();
-      if (!body || body->isKinematic() || weared) return;
-      if (c->gameObject().getComponent<HumanController>()) WearToObj(&c->gameObject(), true);
-    }
-  }
-}
-
-void Splint::onContactBegin(const Collision& c) {
-  auto* body = gameObject().getComponent<Rigidbody2D>();
-  if (!body || body->isKinematic() || !c.otherCollider) return;
-  GameObject& other = c.otherCollider->gameObject();
-  if (other.getComponent<HumanController>()) WearToObj(&other, true);
-}
 
 void Splint::onFrame() {
   HumanController* c = connectedHumanController.get();
   if (weared && c && c->isBoneBreak) c->HealBone();
 }
 
-void Splint::WearToObj(GameObject* obj, bool playSound) {
-  HumanController* limb = obj ? obj->getComponent<HumanController>() : nullptr;
-  auto* body = gameObject().getComponent<Rigidbody2D>();
-  HingeJoint2D* hinge = limb ? limb->hinge.get() : nullptr;
-  if (!limb || !hinge || !body || weared) return;
-  auto* props = gameObject().getComponent<Properties>();
-  if (props) limb->clothesIds.push_back(props->objectId);
-  humans::destroyJoints(gameObject());
-  if (playSound) humans::playWearSound(gameObject(), wearSounds);
+bool Splint::fits(const HumanController& limb) const { return limb.hinge.get() != nullptr; }
 
+void Splint::place(GameObject& limbObj, HumanController& limb, float width, Vec2) {
   // On the joint.
-  Vec3 own = transform().lossyScale();
-  transform().setParent(&obj->transform(), false);
-  transform().setLocalRotation(0);
-  transform().setLocalScale({mathf::sign(own.x), mathf::sign(own.y), 1});
-  Vec2 anchor = hinge->anchor();
+  Vec2 anchor = limb.hinge->anchor();
   transform().setLocalPosition({anchor.x - 0.015f, anchor.y, -sortingPos});
-
-  float width = humans::limbSpriteWidth(*obj);
-  if (auto* sr = gameObject().getComponent<SpriteRenderer>()) sr->sortingOrder = humans::limbSortingOrder(*obj);
-  connectedHumanController = limb;
+  if (auto* sr = gameObject().getComponent<SpriteRenderer>()) sr->sortingOrder = humans::limbSortingOrder(limbObj);
   if (auto* box = gameObject().getComponent<BoxCollider2D>())
     box->setSize({std::max(0.01f, width - 0.06f), box->size().y});
-  if (props) {
-    props->GetOriginalSizes();
-    props->ResizeColliders();
-  }
-  humans::ignoreCollisions(gameObject(), humans::rootOf(*obj));
-  humans::releaseDrag(gameObject());
-  scene().destroy(body);
-
-  trgObject = obj;
-  weared = true;
-  limb->HealBone();
-  limb->health += 10;
-  if (Head* hd = limb->headComponent()) hd->integrity += 100;
 }
 
-void Splint::TakeOff() {
-  for (auto& r : otherParts)
-    if (GameObject* o = r.get(); o && o != &gameObject()) scene().destroy(o);
-  if (auto* props = gameObject().getComponent<Properties>()) humans::forgetClothesId(trgObject.get(), props->objectId);
-  scene().destroy(&gameObject());
-}
+void Splint::treat(HumanController& limb) { limb.HealBone(); }
