@@ -2,10 +2,12 @@
 // physics queries, scenes draw through the window, and sound is heard from the main camera.
 #include "app/PlatformLinks.h"
 
+#include <SDL.h>
 #include <imgui.h>
 
 #include <cstdint>
 
+#include "constraints/Link.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/backend/GLRenderer.h"
 #include "platform/backend/WindowRenderer.h"
@@ -40,6 +42,8 @@ void linkPlatform() {
 
 void linkWindow(eng::Scene& scene) {
   eng::ViewRenderer::install(&eng::backend::WindowRenderer::instance());
+  // The browser opens our own addresses only (the Link button checks them); no command line.
+  Link::opener = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
   scene.service<eng::GuiService>().setTextureResolver([](const std::string& name, ImVec2& uv0, ImVec2& uv1) -> void* {
     std::shared_ptr<eng::Sprite> sp = eng::Sprites::get(name);
     if (!sp || !sp->texture || sp->texture->width() <= 0 || sp->texture->height() <= 0) return nullptr;

@@ -1,8 +1,11 @@
 #include "constraints/ConstraintRig.h"
 
+#include <filesystem>
+
 #include "constraints/ConstraintController.h"
 #include "constraints/ConstraintSelect.h"
 #include "constraints/IconConstraint.h"
+#include "constraints/Link.h"
 #include "input/CameraMovementForPhone.h"
 #include "input/RotateObject.h"
 #include "platform/assets/Templates.h"
@@ -112,6 +115,12 @@ eng::Toggle* findToggle(GameObject& canvas, const std::string& name) {
 
 }  // namespace
 
+std::string linksHelpUrl() {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(eng::assetsDir() + "/help/links.html", ec);
+  return Link::fileUrl((ec ? std::filesystem::path(eng::assetsDir() + "/help/links.html") : p).lexically_normal().string());
+}
+
 const char* constraintKindButtonName(int k) { return k >= 0 && k < kKindCount ? kKinds[k].button : ""; }
 const char* constraintKindName(int k) { return k >= 0 && k < kKindCount ? kKinds[k].name : ""; }
 
@@ -156,12 +165,21 @@ ConstraintController& buildConstraintRig(eng::Scene& scene, GameObject& cam) {
   auto* slide = panel.addComponent<UISmoothSlide>();
   slide->targetPos = {-travel, 0};
   {
-    GameObject& title = rect(scene, panel, "Title", {0, 1}, {0, 1}, {12, -2}, {size.x - 24, kTitle});
+    GameObject& title = rect(scene, panel, "Title", {0, 1}, {0, 1}, {12, -2}, {size.x - 24 - 70, kTitle});
     auto* t = title.addComponent<eng::Text>();
     t->text = "Links: pick a kind, then drag from one object to another or to empty space";
     t->fontSize = 16;
     t->alignment = eng::TextAnchor::MiddleLeft;
     t->raycastTarget = false;
+  }
+  {
+    // The help page on links, in the browser.
+    GameObject& help = rect(scene, panel, "LinkHelp", {1, 1}, {1, 1}, {-kGap, -3}, {64, kTitle - 4});
+    image(help, "", kCell);
+    auto* press = help.addComponent<eng::Button>();
+    press->onClick.persistent.push_back(eng::PersistentCall{&help, "Go", {}});
+    help.addComponent<Link>()->url = linksHelpUrl();
+    text(scene, help, "Help", 15, {0, 0}, {64, kTitle - 4});
   }
   int cell = 0;
   for (int k : kPanelOrder) {
