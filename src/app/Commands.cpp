@@ -4,11 +4,11 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "app/ObjectCommands.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Console.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectJson.h"
-#include "platform/core/Record.h"
 #include "platform/gui/Gui.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
@@ -117,9 +117,10 @@ void registerCoreCommands(App& app) {
     for (long i = 0; i < n && !Console::quitRequested(); ++i) app.runFrame();
     return std::string();
   });
-  Console::add("timescale", "X: sets the time scale", [](const Console::Args& a) {
+  Console::add("timescale", "[X]: shows or sets the time scale (0 to 100)", [](const Console::Args& a) {
     float v;
-    if (a.empty() || !Console::toFloat(a[0], v) || !(v >= 0 && v <= eng::Time::maxTimeScale)) {
+    if (a.empty()) return std::to_string(eng::Time::timeScale());
+    if (!Console::toFloat(a[0], v) || !(v >= 0 && v <= eng::Time::maxTimeScale)) {
       Console::fail("timescale takes a number from 0 to " + std::to_string(int(eng::Time::maxTimeScale)));
       return std::string();
     }
@@ -171,7 +172,7 @@ void registerCoreCommands(App& app) {
     return std::string();
   });
   Console::add("destroy", "NAME: destroys the first active object of that name", [&app](const Console::Args& a) {
-    eng::GameObject* o = a.empty() ? nullptr : app.scene().find(a[0]);
+    eng::GameObject* o = a.empty() ? nullptr : app.scene().findAddress(a[0]);
     if (!o) Console::fail("destroy: no object " + (a.empty() ? std::string() : a[0]));
     else app.scene().destroy(o);
     return std::string();
@@ -185,40 +186,13 @@ void registerCoreCommands(App& app) {
     app.runFrame();
     return std::string();
   });
-  Console::add("set", "NAME Component.field JSON: sets a declared field", [&app](const Console::Args& a) {
-    if (a.size() < 3) {
-      Console::fail("set NAME Component.field VALUE");
-      return std::string();
-    }
-    eng::GameObject* o = app.scene().find(a[0]);
-    auto dot = a[1].find('.');
-    if (!o || dot == std::string::npos) {
-      Console::fail("set: no object " + a[0] + " or no field path");
-      return std::string();
-    }
-    const eng::TypeInfo* t = eng::TypeRegistry::find(a[1].substr(0, dot));
-    eng::Component* c = t ? o->getComponent(*t) : nullptr;
-    auto v = eng::parseJson(a[2]);
-    if (!v) v = Json(a[2]);
-    if (!c) {
-      Console::fail("set: " + a[0] + " has no " + a[1].substr(0, dot));
-      return std::string();
-    }
-    eng::ValueReader rd([](const std::string& m) { Console::fail("set: " + m); });
-    Json obj = Json::object();
-    obj[a[1].substr(dot + 1)] = *v;
-    std::vector<std::string> unknown;
-    eng::readComponentFields(*c, obj, rd, &unknown);
-    if (!unknown.empty()) Console::fail("set: no field " + unknown[0]);
-    return std::string();
-  });
   Console::add("expect", "NAME PATH OP VALUE: checks a value of an object's dump (OP: == != < > <= >= ~=)",
                [&app](const Console::Args& a) {
                  if (a.size() < 4) {
                    Console::fail("expect NAME PATH OP VALUE");
                    return std::string();
                  }
-                 eng::GameObject* o = app.scene().find(a[0]);
+                 eng::GameObject* o = app.scene().findAddress(a[0]);
                  if (!o) {
                    Console::fail("expect: no object " + a[0]);
                    return std::string();
@@ -232,11 +206,11 @@ void registerCoreCommands(App& app) {
                  return std::string();
                });
   Console::add("expect_exists", "NAME: an active object of that name exists", [&app](const Console::Args& a) {
-    if (a.empty() || !app.scene().find(a[0])) Console::fail("expect_exists failed: " + (a.empty() ? "" : a[0]));
+    if (a.empty() || !app.scene().findAddress(a[0])) Console::fail("expect_exists failed: " + (a.empty() ? "" : a[0]));
     return std::string();
   });
   Console::add("expect_missing", "NAME: no active object of that name exists", [&app](const Console::Args& a) {
-    if (a.empty() || app.scene().find(a[0])) Console::fail("expect_missing failed: " + (a.empty() ? "" : a[0]));
+    if (a.empty() || app.scene().findAddress(a[0])) Console::fail("expect_missing failed: " + (a.empty() ? "" : a[0]));
     return std::string();
   });
   Console::add("expect_log", "TEXT: a log line containing TEXT was written", [](const Console::Args& a) {
@@ -257,6 +231,7 @@ void registerCoreCommands(App& app) {
     if (!compare(n, a[1], a[2], shown)) Console::fail("expect_count failed: " + a[0] + " is " + shown);
     return std::string();
   });
+  registerObjectCommands();
 }
 
 }  // namespace app

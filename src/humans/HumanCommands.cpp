@@ -31,7 +31,7 @@ using eng::Vec2;
 
 GameObject* findHuman(const std::string& name) {
   eng::Scene* s = eng::Scene::active();
-  return s ? s->find(name) : nullptr;
+  return s ? s->findAddress(name) : nullptr;
 }
 
 GameObject* findLimb(GameObject& human, const std::string& limb) {

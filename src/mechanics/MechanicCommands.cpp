@@ -15,7 +15,7 @@ namespace {
 
 Mechanic* device(const std::string& name, const char* cmd) {
   eng::Scene* scene = eng::Scene::active();
-  eng::GameObject* o = scene ? scene->find(name) : nullptr;
+  eng::GameObject* o = scene ? scene->findAddress(name) : nullptr;
   if (!o) {
     Console::fail(std::string(cmd) + ": no object " + name);
     return nullptr;
@@ -50,7 +50,7 @@ std::string unwireCmd(const Console::Args& a) {
 
 std::string activateCmd(const Console::Args& a) {
   eng::Scene* scene = eng::Scene::active();
-  eng::GameObject* o = scene && !a.empty() ? scene->find(a[0]) : nullptr;
+  eng::GameObject* o = scene && !a.empty() ? scene->findAddress(a[0]) : nullptr;
   if (!o) Console::fail("activate: no object " + (a.empty() ? std::string() : a[0]));
   else if (o->sendMessage("Active") == 0) Console::fail("activate: " + a[0] + " does not answer Active");
   return {};
@@ -58,7 +58,7 @@ std::string activateCmd(const Console::Args& a) {
 
 eng::GameObject* object(const Console::Args& a, const char* usage) {
   eng::Scene* scene = eng::Scene::active();
-  eng::GameObject* o = scene && !a.empty() ? scene->find(a[0]) : nullptr;
+  eng::GameObject* o = scene && !a.empty() ? scene->findAddress(a[0]) : nullptr;
   if (!o) Console::fail(std::string(usage) + (a.empty() ? std::string() : ": no object " + a[0]));
   return o;
 }

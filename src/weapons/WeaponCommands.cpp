@@ -16,7 +16,7 @@ std::string throwCmd(const Console::Args& a) {
     return {};
   }
   eng::Scene* scene = eng::Scene::active();
-  eng::GameObject* o = scene ? scene->find(a[0]) : nullptr;
+  eng::GameObject* o = scene ? scene->findAddress(a[0]) : nullptr;
   auto* rb = o ? o->getComponent<eng::Rigidbody2D>() : nullptr;
   if (!rb) {
     Console::fail("throw: no object with a body named " + a[0]);

@@ -24,7 +24,7 @@ std::string fmt(float v) {
 
 eng::GameObject* object(const Console::Args& a, const char* usage) {
   eng::Scene* scene = eng::Scene::active();
-  eng::GameObject* o = scene && !a.empty() ? scene->find(a[0]) : nullptr;
+  eng::GameObject* o = scene && !a.empty() ? scene->findAddress(a[0]) : nullptr;
   if (!o) Console::fail(std::string(usage) + ": no object " + (a.empty() ? std::string() : a[0]));
   return o;
 }

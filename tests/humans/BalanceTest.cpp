@@ -205,8 +205,13 @@ TEST_F(BalanceTest, APushedHumanStaggersAndCatchesItselfAHardShoveThrowsItDown) 
 
   body("UpperBody")->setVelocity({20, 0});
   body("Head")->setVelocity({20, 0});
-  frames(240);
-  EXPECT_LT(headY(), 0.8f) << "a hard shove throws it down";
+  // It may get up again afterwards; what counts is that it went down.
+  float lowest = headY();
+  for (int i = 0; i < 240; ++i) {
+    frames(1);
+    lowest = std::min(lowest, headY());
+  }
+  EXPECT_LT(lowest, 0.5f) << "a hard shove throws it down";
 }
 
 TEST_F(BalanceTest, AShotHumanGoesLimpAndFalls) {

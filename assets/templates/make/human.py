@@ -80,7 +80,7 @@ def limb_object(skin, row, by_name):
 def human(name, skin):
     by_name = {s[0]: s for s in LIMBS}
     head = limb_object(skin, by_name["Head"], by_name)
-    return obj(name, [comp("RagdollCollisions")], [head], tag="Ragdoll", layer=0)
+    return obj(name, [comp("SaveData"), comp("RagdollCollisions")], [head], tag="Ragdoll", layer=0)
 
 
 def build():

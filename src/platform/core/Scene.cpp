@@ -1,5 +1,7 @@
 #include "platform/core/Scene.h"
 
+#include <cstdint>
+
 #include <algorithm>
 
 #include "platform/time/Scheduler.h"
@@ -161,6 +163,45 @@ void Scene::clear() {
   destroyComponents_.clear();
   while (!roots_.empty()) destroyNow(roots_.back().get());
   pendingStart_.clear();
+}
+
+std::vector<GameObject*> Scene::findAll(std::string_view name) const {
+  std::vector<GameObject*> out;
+  for (auto& r : roots_)
+    r->walk([&](GameObject& o) {
+      if (o.name == name) out.push_back(&o);
+    }, false);
+  return out;
+}
+
+GameObject* Scene::findAddress(std::string_view address) const {
+  if (address.size() > 1 && address[0] == '@') {
+    uint64_t id = 0;
+    for (char ch : address.substr(1)) {
+      if (ch < '0' || ch > '9' || id > (UINT64_MAX - 9) / 10) return find(address);
+      id = id * 10 + uint64_t(ch - '0');
+    }
+    GameObject* found = nullptr;
+    for (auto& r : roots_) {
+      r->walk([&](GameObject& o) {
+        if (!found && o.instanceId() == id) found = &o;
+      }, false);
+      if (found) return found;
+    }
+    return nullptr;
+  }
+  if (address.size() > 3 && address.back() == ']') {
+    size_t open = address.rfind('[');
+    std::string_view digits = open == std::string_view::npos ? std::string_view() : address.substr(open + 1, address.size() - open - 2);
+    bool number = !digits.empty() && digits.size() < 10;
+    for (char ch : digits) number = number && ch >= '0' && ch <= '9';
+    if (number && open > 0) {
+      size_t n = std::stoul(std::string(digits));
+      std::vector<GameObject*> all = findAll(address.substr(0, open));
+      return n < all.size() ? all[n] : nullptr;
+    }
+  }
+  return find(address);
 }
 
 GameObject* Scene::find(std::string_view name, bool includeInactive) const {

@@ -57,6 +57,11 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   /// First active object with that name, depth-first; a path "A/B" is followed from a root.
   GameObject* find(std::string_view name, bool includeInactive = false) const;
+  /// An active object by the console's address: "@ID" (instance id), "Name[N]" (the N-th, from
+  /// 0, of that name in depth-first order), or a name or path as find() takes it. Null when none.
+  GameObject* findAddress(std::string_view address) const;
+  /// Every active object with that name, depth-first.
+  std::vector<GameObject*> findAll(std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T>

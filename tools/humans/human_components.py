@@ -8,11 +8,11 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "templates", "make"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "templates", "make"))
 from common import dumps  # noqa: E402  (the template generator's layout)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "..", "assets")
+ASSETS = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "assets")
 
 
 B = "Head/UpperBody"
