@@ -62,6 +62,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!next(o.execFile)) return false;
     } else if (a == "--data-dir") {
       if (!next(o.dataDir)) return false;
+    } else if (a == "--downloads") {
+      if (!next(o.downloads)) return false;
     } else if (a == "--screenshot") {
       if (!next(o.screenshot)) return false;
     } else if (a == "--templates") {
@@ -78,7 +80,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--help" || a == "-h") {
       error =
           "usage: sandbox [--headless] [--frames N] [--exec FILE] [--data-dir DIR] [--screenshot FILE]\n"
-          "               [--scene NAME] [--size WxH] [--hidden] [--templates DIR]...";
+          "               [--scene NAME] [--size WxH] [--hidden] [--templates DIR]... [--downloads DIR]";
       return false;
     } else {
       error = "unknown argument: " + a;
@@ -132,6 +134,12 @@ void App::startUp() {
   std::error_code ec;
   std::filesystem::create_directories(opt_.dataDir, ec);
   eng::DataFolder::setRoot(opt_.dataDir);
+  // Scripted and headless runs never reach the player's own download folder unless told to.
+  if (opt_.downloads.empty())
+    if (const char* d = std::getenv("SANDBOX_DOWNLOADS")) opt_.downloads = d;
+  if (opt_.downloads.empty() && (opt_.headless || !opt_.execFile.empty()))
+    opt_.downloads = (std::filesystem::path(opt_.dataDir) / "Download").string();
+  if (!opt_.downloads.empty()) eng::DataFolder::setDownloadFolder(opt_.downloads);
   if (auto st = eng::LogFile::start(eng::DataFolder::path("/YOUR_LOGS")); !st.ok())
     eng::Log::warn("No log file: " + st.message());
 

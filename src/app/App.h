@@ -17,6 +17,8 @@ struct Options {
   bool headless = false;
   long frames = -1;  // -1: until the window closes (headless: stop after the script)
   std::string execFile, dataDir, screenshot, scene;
+  /// The download folder the file browser uses (--downloads, else SANDBOX_DOWNLOADS).
+  std::string downloads;
   /// Further template folders loaded after the game's own (test fixtures).
   std::vector<std::string> templateDirs;
   int width = 1280, height = 720;

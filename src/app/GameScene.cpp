@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "constraints/ConstraintRig.h"
+#include "files/FilesBrowserUi.h"
 #include "input/InputRig.h"
 #include "saves/SettingsData.h"
 #include "saves/SettingsWindow.h"
@@ -58,6 +59,7 @@ void buildSandbox(eng::Scene& scene) {
   buildConstraintRig(scene, *cam);  // after the touch controller, which it joins
   saves::buildSettingsWindow(scene, *cam->children()[0], SettingsData::current());
   buildSpawnRig(scene, *cam->children()[0]);  // the menu, tab bar, hints and the map loader
+  files::buildFilesButton(scene, *cam->children()[0], files::buildFilesBrowser(scene), {1, 1}, {-404, -12});
 }
 
 void registerGameScene() {

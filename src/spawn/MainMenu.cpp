@@ -4,6 +4,8 @@
 #include "saves/SettingsWindow.h"
 #include "spawn/Exit.h"
 
+#include "files/FilesBrowserUi.h"
+
 #include <map>
 
 #include "platform/anim/Animator.h"
@@ -246,6 +248,7 @@ void buildMainMenu(eng::Scene& scene) {
   exit.gameObject().addComponent<Exit>();
   exit.onClick.persistent.push_back(eng::PersistentCall{&exit.gameObject(), "GameExit", {}});
   saves::buildSettingsWindow(scene, canvas, SettingsData::current(), {1, 1}, {-24, -24});
+  files::buildFilesButton(scene, canvas, files::buildFilesBrowser(scene), {1, 1}, {-156, -24});
 
   // The showcase, swapped every 5 s behind the buttons.
   GameObject* show = scene.create("Showcase");

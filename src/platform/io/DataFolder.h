@@ -17,9 +17,12 @@ class DataFolder {
   static std::filesystem::path path(std::string_view gamePath);
   /// Sets the folder shared files are exported to and imported from (a setting).
   static void setDownloadFolder(const std::filesystem::path& folder);
-  /// The download folder: the setting, or on desktop <root>/Download when none was set; empty on
-  /// a platform that has none (actions that go there then do nothing).
+  /// The download folder: the setting; without one, on desktop the user's download folder (else
+  /// <root>/Download); empty on a platform that has none (actions that go there then do nothing).
   static std::filesystem::path downloadFolder();
+  /// The desktop user's download folder: XDG_DOWNLOAD_DIR from the environment or from
+  /// user-dirs.dirs (under XDG_CONFIG_HOME, else ~/.config), else ~/Downloads; empty without a home.
+  static std::filesystem::path userDownloadFolder();
 };
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -89,6 +90,11 @@ struct Unpacker {
   std::uint64_t total = 0;
   std::set<std::string> planned;  // dry run: names that would exist by now
 
+  bool mayReplace(const std::string& rel) const {
+    return opt.replace == Replace::Yes ||
+           std::find(opt.replaceOnly.begin(), opt.replaceOnly.end(), rel) != opt.replaceOnly.end();
+  }
+
   // Records an entry left out; unpacking goes on with the next one.
   bool skip(const std::string& entry, std::string reason) {
     rep.skipped.push_back({entry, std::move(reason)});
@@ -132,7 +138,7 @@ struct Unpacker {
     // Names are checked piece by piece above; this catches anything that check missed.
     if (!isInside(root, dest)) return skip(name, "its name leads outside the folder");
     bool exists = fs::exists(ds) || (opt.dryRun && planned.count(rel));
-    if (exists && opt.replace == Replace::No) {
+    if (exists && !mayReplace(rel)) {
       rep.clashes.push_back(rel);
       return true;
     }
@@ -168,9 +174,9 @@ struct Unpacker {
         return false;
       }
     }
-    Status s = out->commit(opt.replace);
+    Status s = out->commit(mayReplace(rel) ? Replace::Yes : Replace::No);
     if (!s) {
-      if (opt.replace == Replace::No && pathExists(dest)) {  // appeared while we unpacked
+      if (!mayReplace(rel) && pathExists(dest)) {  // appeared while we unpacked
         rep.clashes.push_back(rel);
         return true;
       }

@@ -35,6 +35,7 @@ Status zipFiles(const std::filesystem::path& archive, const std::vector<std::fil
 
 struct UnzipOptions {
   Replace replace = Replace::No;  // Replace::No keeps existing files and lists them as clashes
+  std::vector<std::string> replaceOnly;  // with Replace::No, these relative paths are replaced all the same
   bool dryRun = false;            // check everything and report, but write nothing
   ZipLimits limits;
 };

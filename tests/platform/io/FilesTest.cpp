@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "platform/io/DataFolder.h"
@@ -324,9 +326,46 @@ TEST_F(DataFolderTest, GamePathsJoinUnderTheRoot) {
   EXPECT_TRUE(DataFolder::path("/Mods/..\\x").empty());
 }
 
+// Sets environment variables for one test and puts them back.
+class EnvVars {
+ public:
+  void set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~EnvVars() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) ::setenv(it->first.c_str(), it->second->c_str(), 1);
+      else ::unsetenv(it->first.c_str());
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST_F(DataFolderTest, DownloadFolderDefaultsOnDesktop) {
+  iotest::TempFolder t;
+  EnvVars env;
+  env.set("XDG_DOWNLOAD_DIR", nullptr);
+  env.set("XDG_CONFIG_HOME", nullptr);
+  env.set("HOME", t.path().c_str());
   DataFolder::setRoot("/data/game");
   if (isDesktop()) {
+    // No user-dirs.dirs: the home's Downloads.
+    EXPECT_EQ(DataFolder::downloadFolder(), t.path() / "Downloads");
+    // The desktop's own list of user folders, with $HOME expanded.
+    put(t / ".config/user-dirs.dirs", "# made by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                                      "XDG_DOWNLOAD_DIR=\"$HOME/Telechargements\"\n");
+    EXPECT_EQ(DataFolder::downloadFolder(), t.path() / "Telechargements");
+    // The environment wins over the file.
+    env.set("XDG_DOWNLOAD_DIR", "/srv/incoming");
+    EXPECT_EQ(DataFolder::downloadFolder(), fs::path("/srv/incoming"));
+    // No home at all: the data folder's own Download.
+    env.set("XDG_DOWNLOAD_DIR", nullptr);
+    env.set("HOME", nullptr);
     EXPECT_EQ(DataFolder::downloadFolder(), fs::path("/data/game/Download"));
   }
   DataFolder::setDownloadFolder("/home/p/Downloads");

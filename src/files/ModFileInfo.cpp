@@ -1,0 +1,52 @@
+#include "files/ModFileInfo.h"
+
+#include "files/FileActions.h"
+#include "files/FileBrowserRules.h"
+#include "files/FilesManager.h"
+
+REGISTER_COMPONENT(ModFileInfo)
+
+void ModFileInfo::visit(eng::FieldVisitor& v) {
+  Super::visit(v);
+  v("moveButtonText", moveButtonText);
+  v("fileNameText", fileNameText);
+  v("confirmationWindow", confirmationWindow);
+  v("copyConfirmationWindow", copyConfirmationWindow);
+  v("fileManager", fileManager);
+  v("path", path);
+  v("fileName", fileName);
+  v("folderName", folderName);
+}
+
+void ModFileInfo::describe(eng::TypeInfo& t) {
+  t.message("Copy", &ModFileInfo::Copy);
+  t.message("NoCopy", &ModFileInfo::NoCopy);
+  t.message("ConfirmationDelete", &ModFileInfo::ConfirmationDelete);
+  t.message("Delete", &ModFileInfo::Delete);
+}
+
+namespace {
+std::string kindWord(std::string_view folderName) { return folderName == files::kSavesFolder ? "saves" : "mods"; }
+}  // namespace
+
+bool ModFileInfo::exports() const { return files::isInGameFolder(path, fileName, folderName); }
+
+void ModFileInfo::onStart() {
+  if (fileNameText) fileNameText->text = fileName;
+  path = files::slashes(path);
+  if (moveButtonText) moveButtonText->text = exports() ? "Copy to downloads" : "Copy to " + kindWord(folderName);
+}
+
+void ModFileInfo::Copy(bool overwrite) {
+  files::panelCopy(fileManager.get(), path, fileName, folderName, overwrite, copyConfirmationWindow.get());
+}
+
+void ModFileInfo::NoCopy() {
+  if (FilesManager* m = fileManager.get()) m->GetFiles();
+}
+
+void ModFileInfo::ConfirmationDelete() {
+  if (eng::GameObject* w = confirmationWindow.get()) w->setActive(true);
+}
+
+void ModFileInfo::Delete() { files::panelDelete(fileManager.get(), path, fileName); }
