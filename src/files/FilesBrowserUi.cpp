@@ -8,6 +8,7 @@
 #include "files/SelectedFilesInfo.h"
 #include "files/SetZipFileName.h"
 #include "files/ZipFileInfo.h"
+#include "saves/SaveFileInfo.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/Layout.h"
@@ -80,30 +81,54 @@ GameObject& panelRoot(eng::Scene& s, GameObject& holder, const std::string& name
 
 eng::Text& fileNameLine(eng::Scene& s, GameObject& p) { return line(s, p, "FileName", "", {0, -54}, {430, 64}, 26, kText); }
 
-GameObject* singleFilePanel(eng::Scene& s, GameObject& holder, const std::string& name, const std::string& title,
-                            std::string_view folderName) {
-  GameObject& p = panelRoot(s, holder, name, title);
-  auto* info = p.addComponent<ModFileInfo>();
-  info->folderName = std::string(folderName);
-  info->fileNameText = &fileNameLine(s, p);
-  eng::Button& copy = button(s, p, "CopyButton", "Copy", kTop, kTop, {0, -150}, {380, 64}, kAccentDim,
-                             {PersistentCall{&p, "Copy", eng::MsgArg(false)}});
-  info->moveButtonText = copy.gameObject().transform().find("Label")->gameObject().getComponent<eng::Text>();
-  button(s, p, "DeleteButton", "Delete", kTop, kTop, {0, -230}, {380, 64}, kDanger,
-         {PersistentCall{&p, "ConfirmationDelete", {}}});
-  info->confirmationWindow = &question(s, p, "DeleteQuestion", "Delete this file?",
-                                       {{"DeleteYes", "Delete", {PersistentCall{&p, "Delete", {}}}, kDanger},
-                                        {"DeleteNo", "Cancel", {}}});
-  info->copyConfirmationWindow =
-      &question(s, p, "OverwriteQuestion", "A file of this name is already there. Replace it?",
-                {{"OverwriteYes", "Replace", {PersistentCall{&p, "Copy", eng::MsgArg(true)}}, kDanger},
-                 {"OverwriteNo", "Keep it", {PersistentCall{&p, "NoCopy", {}}}}});
-  return &p;
-}
-
 eng::Text* labelOf(eng::Button& b) {
   eng::Transform* t = b.gameObject().transform().find("Label");
   return t ? t->gameObject().getComponent<eng::Text>() : nullptr;
+}
+
+// The parts of a one-file panel, for the component that runs it.
+struct SingleFileParts {
+  eng::Text *copyLabel, *fileName;
+  GameObject *deleteQuestion, *overwriteQuestion;
+};
+
+SingleFileParts singleFilePanel(eng::Scene& s, GameObject& p) {
+  SingleFileParts parts{};
+  parts.fileName = &fileNameLine(s, p);
+  parts.copyLabel = labelOf(button(s, p, "CopyButton", "Copy", kTop, kTop, {0, -150}, {380, 64}, kAccentDim,
+                                   {PersistentCall{&p, "Copy", eng::MsgArg(false)}}));
+  button(s, p, "DeleteButton", "Delete", kTop, kTop, {0, -230}, {380, 64}, kDanger,
+         {PersistentCall{&p, "ConfirmationDelete", {}}});
+  parts.deleteQuestion = &question(s, p, "DeleteQuestion", "Delete this file?",
+                                   {{"DeleteYes", "Delete", {PersistentCall{&p, "Delete", {}}}, kDanger},
+                                    {"DeleteNo", "Cancel", {}}});
+  parts.overwriteQuestion =
+      &question(s, p, "OverwriteQuestion", "A file of this name is already there. Replace it?",
+                {{"OverwriteYes", "Replace", {PersistentCall{&p, "Copy", eng::MsgArg(true)}}, kDanger},
+                 {"OverwriteNo", "Keep it", {PersistentCall{&p, "NoCopy", {}}}}});
+  return parts;
+}
+
+GameObject* modFilePanel(eng::Scene& s, GameObject& holder) {
+  GameObject& p = panelRoot(s, holder, "ModFilePanel", "Mod file");
+  auto* info = p.addComponent<ModFileInfo>();
+  SingleFileParts parts = singleFilePanel(s, p);
+  info->moveButtonText = parts.copyLabel;
+  info->fileNameText = parts.fileName;
+  info->confirmationWindow = parts.deleteQuestion;
+  info->copyConfirmationWindow = parts.overwriteQuestion;
+  return &p;
+}
+
+GameObject* saveFilePanel(eng::Scene& s, GameObject& holder) {
+  GameObject& p = panelRoot(s, holder, "SaveFilePanel", "Save file");
+  auto* info = p.addComponent<SaveFileInfo>();
+  SingleFileParts parts = singleFilePanel(s, p);
+  info->moveButtonText = parts.copyLabel;
+  info->textMesh = parts.fileName;
+  info->confirmationWindow = parts.deleteQuestion;
+  info->copyConfirmationWindow = parts.overwriteQuestion;
+  return &p;
 }
 
 GameObject* zipPanel(eng::Scene& s, GameObject& holder) {
@@ -270,8 +295,8 @@ FilesManager& buildFilesBrowser(eng::Scene& scene) {
   GameObject& holder = makeRect(scene, back, "PanelTemplates", kCentre, kCentre, {0, 0}, {10, 10});
   holder.setActive(false);
   m->fileButton = entryTemplate(scene, holder);
-  m->modFileButton = singleFilePanel(scene, holder, "ModFilePanel", "Mod file", kModsFolder);
-  m->saveFileButton = singleFilePanel(scene, holder, "SaveFilePanel", "Save file", kSavesFolder);
+  m->modFileButton = modFilePanel(scene, holder);
+  m->saveFileButton = saveFilePanel(scene, holder);
   m->zipFileButton = zipPanel(scene, holder);
   m->selectedFilesButton = selectionPanel(scene, holder);
   return *m;

@@ -7,6 +7,7 @@
 #include "files/ModFileInfo.h"
 #include "files/SelectedFilesInfo.h"
 #include "files/ZipFileInfo.h"
+#include "saves/SaveFileInfo.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/io/Files.h"
@@ -152,7 +153,20 @@ void openFilePanel(FilesManager& m, GameObject* o, const std::string& path, cons
 }  // namespace
 
 void FilesManager::OpenSaveFile(const std::string& path, const std::string& fileName) {
-  openFilePanel<ModFileInfo>(*this, openPanel(saveFileButton.get()), path, fileName);
+  GameObject* o = openPanel(saveFileButton.get());
+  if (!o) return;
+  if (auto* p = o->getComponent<SaveFileInfo>()) {
+    p->path = path;
+    p->fileName = fileName;
+    eng::Ref<FilesManager> self(this);
+    p->onFilesChanged = [self] {
+      if (FilesManager* m = self.get()) m->GetFiles();
+    };
+    p->onClearSelection = [self] {
+      if (FilesManager* m = self.get()) m->ClearSelected();
+    };
+  }
+  o->setActive(true);
 }
 
 void FilesManager::OpenModFile(const std::string& path, const std::string& fileName) {

@@ -15,7 +15,6 @@ void ModFileInfo::visit(eng::FieldVisitor& v) {
   v("fileManager", fileManager);
   v("path", path);
   v("fileName", fileName);
-  v("folderName", folderName);
 }
 
 void ModFileInfo::describe(eng::TypeInfo& t) {
@@ -25,20 +24,16 @@ void ModFileInfo::describe(eng::TypeInfo& t) {
   t.message("Delete", &ModFileInfo::Delete);
 }
 
-namespace {
-std::string kindWord(std::string_view folderName) { return folderName == files::kSavesFolder ? "saves" : "mods"; }
-}  // namespace
-
-bool ModFileInfo::exports() const { return files::isInGameFolder(path, fileName, folderName); }
+bool ModFileInfo::exports() const { return files::isInGameFolder(path, fileName, files::kModsFolder); }
 
 void ModFileInfo::onStart() {
   if (fileNameText) fileNameText->text = fileName;
   path = files::slashes(path);
-  if (moveButtonText) moveButtonText->text = exports() ? "Copy to downloads" : "Copy to " + kindWord(folderName);
+  if (moveButtonText) moveButtonText->text = exports() ? "Copy to downloads" : "Copy to mods";
 }
 
 void ModFileInfo::Copy(bool overwrite) {
-  files::panelCopy(fileManager.get(), path, fileName, folderName, overwrite, copyConfirmationWindow.get());
+  files::panelCopy(fileManager.get(), path, fileName, files::kModsFolder, overwrite, copyConfirmationWindow.get());
 }
 
 void ModFileInfo::NoCopy() {

@@ -1,8 +1,7 @@
 #pragma once
 /// The action panel of one mod file in the file browser: copies it into the mods folder (import)
 /// or from there to the download folder (export), asking before it replaces a file, and deletes
-/// it after a question. `folderName` names its game folder, so that the same panel serves any one
-/// kind of file.
+/// it after a question. Imported mods load at the next loading pass.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -21,14 +20,12 @@ class ModFileInfo : public eng::Component {
   eng::Ref<FilesManager> fileManager;
   /// The file's full path, and its name with the extension.
   std::string path, fileName;
-  /// The game folder of this panel's files.
-  std::string folderName = "/Mods/";
 
   void visit(eng::FieldVisitor& v) override;
   static void describe(eng::TypeInfo& t);
   void onStart();
 
-  /// True when the file lies in the panel's game folder (a copy exports it).
+  /// True when the file lies in the mods folder (a copy exports it).
   bool exports() const;
   /// Copies the file in or out; an existing file there opens the overwrite question unless
   /// overwrite is set.

@@ -3,6 +3,7 @@
 #include "files/ModFileInfo.h"
 #include "files/SelectedFilesInfo.h"
 #include "files/ZipFileInfo.h"
+#include "saves/SaveFileInfo.h"
 #include "platform/gui/InputField.h"
 #include "platform/io/Zip.h"
 
@@ -80,8 +81,8 @@ TEST_F(FileActionsTest, ExportAndDeleteOfASave) {
   open();
   press("Entry:Saves");
   press("Entry:house.vyxsave");
-  ASSERT_TRUE(panel<ModFileInfo>());
-  EXPECT_EQ(panel<ModFileInfo>()->moveButtonText->text, "Copy to downloads");
+  ASSERT_TRUE(panel<SaveFileInfo>());
+  EXPECT_EQ(panel<SaveFileInfo>()->moveButtonText->text, "Copy to downloads");
   press("CopyButton");
   EXPECT_EQ(get(downloads / "house.vyxsave"), "house");
   press("Entry:house.vyxsave");
