@@ -14,24 +14,8 @@ void ConstraintLineRenderer::visit(FieldVisitor& v) {
   v("localPos3", localPos3);
 }
 
-namespace {
-bool endOf(const Ref<GameObject>& parent, Vec3 local, Vec3& out) {
-  GameObject* p = parent.get();
-  if (!p) return false;
-  Vec2 w = p->transform().transformPoint(local.xy());
-  out = Vec3{w.x, w.y, 0};
-  return true;
-}
-}  // namespace
-
-bool ConstraintLineRenderer::end1(Vec3& out) const { return endOf(parent1, localPos1, out); }
-bool ConstraintLineRenderer::end3(Vec3& out) const { return endOf(parent3, localPos3, out); }
-
-void ConstraintLineRenderer::placeEnds() {
-  if (end1(end1_))
-    if (GameObject* m = Point1.get()) m->transform().setPosition(end1_);
-  if (end3(end3_))
-    if (GameObject* m = Point3.get()) m->transform().setPosition(end3_);
+void ConstraintLineRenderer::placeMarker(const Ref<GameObject>& marker, Vec3 at) {
+  if (GameObject* m = marker.get()) m->transform().setPosition(at);
 }
 
 float ConstraintLineRenderer::endDistance() const { return (end3_ - end1_).length(); }

@@ -19,12 +19,16 @@ class ConstraintLineRenderer : public eng::Component {
   void visit(eng::FieldVisitor& v) override;
 
   /// The world point of `localPos1` on `parent1` (z = 0); false when `parent1` is gone.
-  bool end1(eng::Vec3& out) const;
+  bool end1(eng::Vec3& out) const { return endOf(parent1, localPos1, out); }
   /// The world point of `localPos3` on `parent3` (z = 0); false when `parent3` is gone.
-  bool end3(eng::Vec3& out) const;
+  bool end3(eng::Vec3& out) const { return endOf(parent3, localPos3, out); }
   /// Places the two ends (an end whose object is gone stays where it was) and moves each marker
-  /// that exists to its end. Markers are optional: a template may leave them out.
-  void placeEnds();
+  /// that exists to its end. Markers are optional: a template may leave them out. Every link
+  /// does this every frame, so it stays small and inline.
+  void placeEnds() {
+    if (end1(end1_) && !Point1.isUnset()) placeMarker(Point1, end1_);
+    if (end3(end3_) && !Point3.isUnset()) placeMarker(Point3, end3_);
+  }
   /// The ends as placed last (z = 0).
   eng::Vec3 marker1() const { return end1_; }
   eng::Vec3 marker3() const { return end3_; }
@@ -32,6 +36,14 @@ class ConstraintLineRenderer : public eng::Component {
   float endDistance() const;
 
  protected:
+  static bool endOf(const eng::Ref<eng::GameObject>& parent, eng::Vec3 local, eng::Vec3& out) {
+    eng::GameObject* p = parent.get();
+    if (!p) return false;
+    eng::Vec2 w = p->transform().world().point(eng::Vec2{local.x, local.y});
+    out = eng::Vec3{w.x, w.y, 0};
+    return true;
+  }
+  static void placeMarker(const eng::Ref<eng::GameObject>& marker, eng::Vec3 at);
   /// True while time is stopped and an end object moved since recordEnds() noted it.
   bool endsMovedWhilePaused(const eng::Vec3& lastPos1, const eng::Vec3& lastPos3) const;
   /// Notes the end objects' positions while time is stopped; clears them while it runs.

@@ -130,30 +130,36 @@ void ConstraintRemover::follow(Joint& j, float currentDistance, bool spring) {
   }
 }
 
+bool ConstraintRemover::farGone(const Joint& j) const {
+  // A live connected body means a live far object (it is that body's object); a joint held to
+  // the world has none, and then the noted far object (the default constraint body) is asked.
+  if (j.connectedBody()) return false;
+  if (j.connectedBodyLost()) return true;
+  return !connectedBody.isUnset() && !connectedBody.get();
+}
+
 void ConstraintRemover::onFrame() {
-  // A far body that was set and has gone (or a joint connected to nothing any more) ends the link.
-  bool farLost = (!connectedBody.isUnset() && !connectedBody.get());
   switch (index) {
     case 0: {
       DistanceJoint2D* j = distanceJoint2D.get();
-      if (!j || farLost || j->connectedBodyLost()) break;
+      if (!j || farGone(*j)) break;
       follow(*j, j->distance(), false);
       return;
     }
     case 1: {
       FixedJoint2D* j = fixedJoint2D.get();
-      if (!j || farLost || j->connectedBodyLost()) break;
+      if (!j || farGone(*j)) break;
       return;
     }
     case 2: {
       SpringJoint2D* j = springJoint2D.get();
-      if (!j || farLost || j->connectedBodyLost()) break;
+      if (!j || farGone(*j)) break;
       follow(*j, j->distance(), true);
       return;
     }
     case 3: {
       HingeJoint2D* j = hingeJoint2D.get();
-      if (!j || farLost || j->connectedBodyLost()) break;
+      if (!j || farGone(*j)) break;
       return;
     }
     default:

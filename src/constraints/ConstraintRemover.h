@@ -46,6 +46,8 @@ class ConstraintRemover : public eng::Component {
   /// Moves the connected anchor of j to the world point of constraintLocalPos on the first object.
   eng::Vec2 reanchor(eng::Joint& j);
   void follow(eng::Joint& j, float currentDistance, bool spring);
+  /// The far body (or the world's body, for a joint held to the world) is gone.
+  bool farGone(const eng::Joint& j) const;
   /// The far anchor of a distance or spring joint in its first object's frame.
   static bool farAnchorLocal(const eng::Joint* j, eng::Vec3& out);
   eng::Ref<RopeRender> rope_;

@@ -1,5 +1,7 @@
 #include "constraints/FixedRopeRender.h"
 
+#include "platform/time/Time.h"
+
 using namespace eng;
 
 void FixedRopeRender::visit(FieldVisitor& v) {
@@ -16,16 +18,18 @@ void FixedRopeRender::onStart() {
 }
 
 void FixedRopeRender::onFrame() {
-  bool remeasure = endsMovedWhilePaused(lastPos1, lastPos3);
+  const bool paused = Time::timeScale() == 0;
+  bool remeasure = paused && endsMovedWhilePaused(lastPos1, lastPos3);
   placeEnds();
   if (remeasure) startDist = endDistance();
   if (LineRenderer* line = linerenderer.get()) {
     line->useWorldSpace = true;
-    line->setPositionCount(2);
-    line->setPosition(0, marker1());
-    line->setPosition(1, marker3());
+    if (line->positionCount() != 2) line->setPositionCount(2);
+    line->points[0] = marker1();
+    line->points[1] = marker3();
   }
-  recordEnds(lastPos1, lastPos3);
+  if (paused) recordEnds(lastPos1, lastPos3);
+  else lastPos1 = lastPos3 = Vec3{};
 }
 
 REGISTER_COMPONENT(FixedRopeRender)

@@ -1,5 +1,7 @@
 #include "constraints/FixedSpringRender.h"
 
+#include "platform/time/Time.h"
+
 using namespace eng;
 
 void FixedSpringRender::visit(FieldVisitor& v) {
@@ -29,7 +31,8 @@ void FixedSpringRender::onStart() {
 }
 
 void FixedSpringRender::onFrame() {
-  bool remeasure = endsMovedWhilePaused(lastPos1, lastPos3);
+  const bool paused = Time::timeScale() == 0;
+  bool remeasure = paused && endsMovedWhilePaused(lastPos1, lastPos3);
   placeEnds();
   if (remeasure) {
     startDist = endDistance();
@@ -37,12 +40,15 @@ void FixedSpringRender::onFrame() {
   }
   if (LineRenderer* line = linerenderer.get()) {
     line->useWorldSpace = true;
-    bool far = parent3.get() != nullptr;
-    line->setPositionCount(far ? 2 : 1);
-    line->setPosition(0, marker1());
-    if (far) line->setPosition(1, marker3());
+    // The far point only while the far object exists.
+    const bool far = parent3.get() != nullptr;
+    const int n = far ? 2 : 1;
+    if (line->positionCount() != n) line->setPositionCount(n);
+    line->points[0] = marker1();
+    if (far) line->points[1] = marker3();
   }
-  recordEnds(lastPos1, lastPos3);
+  if (paused) recordEnds(lastPos1, lastPos3);
+  else lastPos1 = lastPos3 = Vec3{};
 }
 
 REGISTER_COMPONENT(FixedSpringRender)

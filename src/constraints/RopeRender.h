@@ -40,4 +40,7 @@ class RopeRender : public ConstraintLineRenderer {
   // What the line was last built from: a rope at rest is not rebuilt.
   eng::Vec3 drawn1_{}, drawn2_{}, drawn3_{};
   int drawnCount_ = -1;
+  // The point count for the vertex count it was worked out for.
+  float countFor_ = -1;
+  int count_ = 2;
 };
