@@ -5,6 +5,7 @@
 #include "files/FileBrowserRules.h"
 #include "files/FileData.h"
 #include "files/ModFileInfo.h"
+#include "files/OpenConfirmation.h"
 #include "files/SelectedFilesInfo.h"
 #include "files/ZipFileInfo.h"
 #include "saves/SaveFileInfo.h"
@@ -46,6 +47,8 @@ void FilesManager::describe(eng::TypeInfo& t) {
 void FilesManager::onEnable() {
   for (std::string_view f : {files::kModsFolder, files::kSavesFolder})
     if (std::string p = files::gameFolderPath(f); !p.empty()) (void)eng::createFolders(p);
+  // Exports land in the download folder: made when the platform names one that is not there yet.
+  if (std::string d = files::downloadsPath(); !d.empty() && !eng::isFolder(d)) (void)eng::createFolders(d);
   if (statusText) statusText->text.clear();
   OpenGameFiles();
 }
@@ -67,7 +70,6 @@ void FilesManager::OpenDownloads() {
     GetFiles();
     return;
   }
-  if (!eng::isFolder(d)) (void)eng::createFolders(d);
   ClearSelected();
   OpenDirectory(d);
 }
@@ -139,10 +141,18 @@ GameObject* FilesManager::openPanel(GameObject* tmpl) {
 }
 
 namespace {
+// The overwrite questions of a one-file panel name the file they ask about.
+void nameQuestions(GameObject& panel, const std::string& fileName) {
+  for (ConfirmationWindowLinks* w : panel.getComponentsInChildren<ConfirmationWindowLinks>(true))
+    if (w->gameObject().name.rfind("Overwrite", 0) == 0)
+      if (eng::Text* t = w->confirmationText.get()) t->text = fileName + " already exists, overwrite?";
+}
+
 // Opens a one-file panel of type T from its template, handing it the file and the browser.
 template <class T>
 void openFilePanel(FilesManager& m, GameObject* o, const std::string& path, const std::string& fileName) {
   if (!o) return;
+  nameQuestions(*o, fileName);
   if (auto* p = o->getComponent<T>()) {
     p->fileManager = &m;
     p->path = path;
@@ -155,6 +165,7 @@ void openFilePanel(FilesManager& m, GameObject* o, const std::string& path, cons
 void FilesManager::OpenSaveFile(const std::string& path, const std::string& fileName) {
   GameObject* o = openPanel(saveFileButton.get());
   if (!o) return;
+  nameQuestions(*o, fileName);
   if (auto* p = o->getComponent<SaveFileInfo>()) {
     p->path = path;
     p->fileName = fileName;

@@ -64,7 +64,7 @@ std::string SelectedFilesInfo::destinationFolder() const {
 
 bool SelectedFilesInfo::copyFile(std::size_t i, bool overwrite) {
   FilesManager* m = fileManager.get();
-  files::CopyResult r = files::copyInto(paths[i], destinationFolder(), fileNames[i], overwrite, !flag);
+  files::CopyResult r = files::copyInto(paths[i], destinationFolder(), fileNames[i], overwrite, true);
   switch (r.outcome) {
     case files::CopyOutcome::Copied: ++copied_; return true;
     case files::CopyOutcome::Exists:

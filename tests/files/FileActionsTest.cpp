@@ -64,6 +64,7 @@ TEST_F(FileActionsTest, ImportingAnExistingModAsksNoKeepsBothAndYesReplacesTheGa
   EXPECT_FALSE(shown("OverwriteQuestion"));
   press("CopyButton");
   EXPECT_TRUE(shown("OverwriteQuestion"));
+  EXPECT_EQ(text("OverwriteQuestion"), "tank.vyxmod already exists, overwrite?");
   EXPECT_EQ(get(data / "Mods/tank.vyxmod"), "mine");
   EXPECT_TRUE(press("OverwriteNo"));
   EXPECT_FALSE(shown("OverwriteQuestion"));
@@ -78,7 +79,9 @@ TEST_F(FileActionsTest, ImportingAnExistingModAsksNoKeepsBothAndYesReplacesTheGa
 
 TEST_F(FileActionsTest, ExportAndDeleteOfASave) {
   put(data / "Saves/house.vyxsave", "house");
+  fs::remove_all(downloads);
   open();
+  EXPECT_TRUE(fs::is_directory(downloads)) << "opening the browser makes the missing download folder";
   press("Entry:Saves");
   press("Entry:house.vyxsave");
   ASSERT_TRUE(panel<SaveFileInfo>());
@@ -99,6 +102,20 @@ TEST_F(FileActionsTest, ExportAndDeleteOfASave) {
 }
 
 // Of three saves two exist: each of those asks on its own; a yes replaces that file alone.
+TEST_F(FileActionsTest, SeveralFilesExportIntoADownloadFolderThatIsNotThereYet) {
+  put(data / "Mods/a.vyxmod", "a");
+  put(data / "Mods/b.vyxmod", "b");
+  open();
+  press("Entry:Mods");
+  press("Select:a.vyxmod");
+  press("Select:b.vyxmod");
+  fs::remove_all(downloads);
+  EXPECT_TRUE(press("CopyButton"));
+  EXPECT_EQ(get(downloads / "a.vyxmod"), "a");
+  EXPECT_EQ(get(downloads / "b.vyxmod"), "b");
+  EXPECT_EQ(status(), "Copied 2 files to downloads");
+}
+
 TEST_F(FileActionsTest, EachClashingFileAsksAndAYesReplacesOnlyTheFileItAskedAbout) {
   for (const char* n : {"a", "b", "c"}) put(downloads / (std::string(n) + ".vyxsave"), std::string("new ") + n);
   put(data / "Saves/b.vyxsave", "old b");
