@@ -5,6 +5,7 @@
 
 #include "platform/io/DataFolder.h"
 #include "platform/io/Files.h"
+#include "platform/io/SafeName.h"
 
 namespace files {
 
@@ -76,6 +77,9 @@ std::optional<std::vector<std::string>> listShown(std::string_view folder, std::
   if (!listed) return std::nullopt;
   std::vector<std::string> folders, names;
   for (const eng::FolderEntry& e : listed.value()) {
+    // Paths are written with "/" and "\" alike, so a name holding a "\" (or a control character)
+    // would name another file once joined: such entries, and hidden ones, are not shown.
+    if (!eng::safeFileName(e.name)) continue;
     if (e.isFolder) folders.push_back(e.name);
     else if (isListedFile(e.name)) names.push_back(e.name);
   }

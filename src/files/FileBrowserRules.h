@@ -34,7 +34,9 @@ bool samePath(std::string_view a, std::string_view b);
 std::optional<std::string> backPath(std::string_view localPath, std::string_view dataFolder);
 
 /// The entries of a folder: its sub-folders, then its listed files, each group by name (case
-/// blind); in the data folder "Mods" and "Saves" lead. None when the folder cannot be read.
+/// blind); in the data folder "Mods" and "Saves" lead. Hidden names and names that are not one
+/// safe file name (a "\" in them, control characters) are left out. None when the folder cannot
+/// be read.
 std::optional<std::vector<std::string>> listShown(std::string_view folder, std::string_view dataFolder);
 
 /// The data folder as the browser writes it.

@@ -281,6 +281,18 @@ TEST_F(FileActionsTest, UnpackingSkipsEntriesThatClimbOutAndRefusesArchivesOverT
   EXPECT_NE(status().find("too many entries"), std::string::npos) << status();
 }
 
+// A file whose name holds "\" would, once "\" is read as "/", name a file elsewhere: it is not
+// listed, so no panel can copy or delete through it.
+TEST_F(FileActionsTest, NamesThatWouldLeadElsewhereAreNotListed) {
+  put(tmp.path() / "victim.vyxsave", "not the browser's");
+  put(downloads / "..\\victim.vyxsave", "a trap");
+  put(downloads / "fine.vyxsave", "f");
+  open();
+  press("DownloadsButton");
+  EXPECT_EQ(labels(), (std::vector<std::string>{"Back", "fine.vyxsave"}));
+  EXPECT_EQ(get(tmp.path() / "victim.vyxsave"), "not the browser's");
+}
+
 TEST_F(FileActionsTest, DeleteRemovesOnlyTheSelectedFilesAndNeverAFolder) {
   put(data / "Mods/a.vyxmod", "a");
   put(data / "Mods/b.vyxmod", "b");
