@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "humans/HumanController.h"
+#include "humans/Wear.h"
 #include "input/CameraMovementForPhone.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -163,10 +164,24 @@ void Detonator::ray(Vec2 p, Vec2 dir) {
   float fallC = falloff(co.transform().position2(), p);
   // Beyond the radius (a large object reached near its edge) a blast warms nothing: it never cools.
   if (props && fallC > 0) props->temperature += temperatureAddition * fallC;
-  // Cloth hangs from a body of its own: the push goes to what wears it, as much as the cloth takes.
+  // A worn garment passes the blast to the limb it is worn on.
+  Rigidbody2D* done = nullptr;
+  if (Wear* w = co.getComponent<Wear>())
+    if (GameObject* worn = w->trgObject.get())
+      if (auto* wb = worn->getComponent<Rigidbody2D>()) {
+        blast(*worn, *wb, p, hit.point, falloff(worn->transform().position2(), p));
+        done = wb;
+      }
+  // Cloth hangs from a body of its own: the push goes to what wears it, as much as the cloth takes
+  // (once: a worn shirt does not double the blast on its limb).
   if (GameObject* parent = co.parent(); parent && c.materialName() == "Cloth")
-    if (auto* pb = parent->getComponent<Rigidbody2D>()) blast(*parent, *pb, p, hit.point, fallC);
-  if (Rigidbody2D* b = c.attachedRigidbody())
+    if (auto* pb = parent->getComponent<Rigidbody2D>(); pb && pb != done) {
+      blast(*parent, *pb, p, hit.point, fallC);
+      done = pb;
+    }
+  // A collider without a body of its own moves the body it belongs to, unless that body was blasted
+  // above for its garment (a worn part is a collider on the limb's body).
+  if (Rigidbody2D* b = c.attachedRigidbody(); b && b != done)
     blast(b->gameObject(), *b, p, hit.point, falloff(b->gameObject().transform().position2(), p));
 }
 

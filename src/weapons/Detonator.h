@@ -57,6 +57,8 @@ class Detonator : public Mechanic {
 
   /// Arms the detonator (the message "Active").
   void Active() override;
+  /// A held explosive is armed by the first pull of the trigger.
+  HeldTrigger heldTrigger() const override { return HeldTrigger::Once; }
   /// Explodes now at p.
   void Detonate(eng::Vec2 p);
   /// Arms with a short random delay (a chain reaction): no fuse, no arming look.

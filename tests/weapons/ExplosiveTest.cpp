@@ -9,6 +9,8 @@
 #include "weapons/ExplosionWave.h"
 #include "weapons/Staff.h"
 #include "weapons/Sticky.h"
+#include "humans/Wear.h"
+#include "world/DecalManager.h"
 
 using namespace eng;
 
@@ -262,6 +264,105 @@ TEST_F(ExplosiveTest, TheFreezingStaffFreezesWhatIsNearAboveSpeedEightOnly) {
     for (GameObject* o : {staff, near, far}) scene.destroy(o);
     settle();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExplosiveTest, AWornGarmentPassesTheBlastToWhatWearsItOncePerRay) {
+  // One ray along +x meets the garment; the body wearing it sits off the ray's line at (2, 1), so
+  // only the garment can pass the blast on: 100 x (1 - sqrt(5) / 5) = 55.3, once.
+  struct Case {
+    const char* what;
+    bool child, wear;
+    const char* material;
+  } cases[] = {
+      {"a garment worn on it, apart from it", false, true, "DE_Wood"},
+      {"a cloth garment worn on it as its child", true, true, "Cloth"},
+      {"a plain part of it", true, false, "DE_Wood"},
+      {"a loose thing of no one", false, false, "DE_Wood"},
+  };
+  for (const Case& c : cases) {
+    GameObject* wearer = target(2);
+    wearer->transform().setPosition(Vec2{2, 1});
+    GameObject* g = scene.create("Garment", c.child ? wearer : nullptr);
+    g->transform().setPosition(Vec2{1, 0});
+    auto* box = g->addComponent<BoxCollider2D>();
+    box->setSize({0.1f, 0.1f});
+    box->setSharedMaterial(c.material);
+    if (c.wear) g->addComponent<Wear>()->trgObject = wearer;
+    settle();
+    detonator({0, 0})->Detonate({0, 0});
+    auto* br = wearer->getComponent<Breakable>();
+    bool passes = c.child || c.wear;
+    EXPECT_NEAR(br->maxHealth - br->health, passes ? 55.28f : 0.f, 0.05f) << c.what;
+    EXPECT_EQ(wearer->getComponent<Rigidbody2D>()->velocity().length() > 0, passes) << c.what;
+    scene.destroy(wearer);
+    if (!c.child) scene.destroy(g);
+    settle();
+  }
+}
+
+TEST_F(ExplosiveTest, AFlashingBlastBlindsTheHeadItReaches) {
+  for (bool flash : {false, true}) {
+    respawnFloating();
+    Vec2 at = limbObject("Head")->transform().position2() + Vec2{-1.5f, 0};
+    Detonator* d = detonator(at, 360, 3, 0.001f, 1);
+    d->flash = flash;
+    Pixel* eye = pixel("Head");
+    auto eyeColour = [&] { return eye->texture->getPixel32(int(eye->targetPixel.x), int(eye->targetPixel.y)); };
+    EXPECT_EQ(eyeColour(), (Color32{0, 0, 0, 255})) << "an open black eye to begin with";
+    d->Detonate(at);
+    EXPECT_EQ(head()->isFlashed, flash);
+    EXPECT_EQ(eyeColour() == (Color32{255, 255, 255, 255}), flash) << flash;
+  }
+}
+
+TEST_F(ExplosiveTest, TheBlastScorchesWhatLiesWithinHalfAUnitButNotLimbs) {
+  auto* manager = scene.create("Decals")->addComponent<DecalManager>();
+  for (const char* set : {"blood", "free", "scorch", "acid"}) manager->decals.push_back({set, {picture(8, 8, {200, 200, 200, 255}, set)}});
+  GlobalSetting::decalManager = manager;
+  auto wall = [&](float x) {
+    GameObject* w = slab("FI_Concrete", 0.2f, x);
+    w->addComponent<SpriteRenderer>()->sprite = picture(20, 200, {128, 128, 128, 255});
+    return w;
+  };
+  GameObject* nearWall = wall(0.3f);
+  GameObject* farWall = wall(-1.0f);
+  respawnFloating();
+  Vec2 at = limbObject("FootL")->transform().position2() + Vec2{0, -0.2f};
+  nearWall->transform().setPosition(at + Vec2{0.4f, 0});
+  farWall->transform().setPosition(at + Vec2{-0.8f, 0});
+  settle();
+  detonator(at, 36, 2, 0.001f, 1)->Detonate(at);
+  auto decalsOn = [](GameObject* o) {
+    std::vector<GameObject*> out;
+    for (auto& ch : o->children())
+      if (ch->compareTag("Decal")) out.push_back(ch.get());
+    return out;
+  };
+  auto marks = decalsOn(nearWall);
+  ASSERT_EQ(marks.size(), 1u);
+  auto* sr = marks[0]->getComponent<SpriteRenderer>();
+  EXPECT_EQ(sr->sprite, manager->decals[2].sprites[0]) << "the scorch set";
+  EXPECT_EQ(sr->color, (Color{0.1f, 0.1f, 0.1f, 1}));
+  EXPECT_NEAR(marks[0]->transform().lossyScale().x, 0.3f, 1e-4f);
+  EXPECT_TRUE(decalsOn(farWall).empty()) << "0.8 away";
+  for (const char* l : {"FootL", "LowerLegL", "FootR"}) EXPECT_TRUE(decalsOn(limbObject(l)).empty()) << l;
+}
+
+TEST_F(ExplosiveTest, AHeldExplosiveIsArmedByThePullOfItsTrigger) {
+  GameObject* g = Templates::spawn(scene, "Grenade", {0, 0});
+  Ref<GameObject> ref(g);
+  settle();
+  Mechanic::pullHeldTrigger(*g, true);
+  EXPECT_TRUE(g->getComponent<Detonator>()->acivated);
+  Mechanic::pullHeldTrigger(*g, false);
+  frames(60);
+  Mechanic::pullHeldTrigger(*g, true);  // a second pull does not start the fuse again
+  frames(125);
+  EXPECT_FALSE(ref.get()) << "gone 3 s after the first pull";
 }
 
 }  // namespace

@@ -263,20 +263,22 @@ def beartrap_base():
 
 
 def beartrap_jaw():
-    """One jaw (the left one, hinge at its bottom-right, teeth pointing in)."""
-    w, h = 30, 24
+    """One jaw (the left one): a toothed quarter arc from its hinge at the bottom left up to its
+    tip at the top right, teeth pointing in. Shut, two mirrored jaws on the ends of the plate meet
+    over the pan; open, each lies turned outward about its hinge."""
+    w, h = 32, 32
     img = canvas(w, h)
     yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
-    cx, cy = 29, 23
+    cx, cy = 31.5, 31.5
     d = np.hypot(xx - cx, yy - cy)
-    arc = (d <= 29.5) & (d >= 24)
+    arc = (d <= 31.5) & (d >= 26.5) & (xx <= cx) & (yy <= cy)
     teeth = np.zeros((h, w), bool)
-    for k in range(4):
-        ang = math.pi + (k + 0.5) * (math.pi / 2) / 4
+    for k in range(5):
+        ang = math.pi + (k + 0.5) * (math.pi / 2) / 5
         ca, sa = math.cos(ang), math.sin(ang)
-        bx, by = cx + 24.5 * ca, cy + 24.5 * sa
-        tx, ty = cx + 16 * ca, cy + 16 * sa
-        px, py = -sa * 3.5, ca * 3.5
+        bx, by = cx + 27 * ca, cy + 27 * sa
+        tx, ty = cx + 20.5 * ca, cy + 20.5 * sa
+        px, py = -sa * 2.6, ca * 2.6
         teeth |= poly(w, h, [(bx + px, by + py), (tx, ty), (bx - px, by - py)])
     m = arc | teeth
     metal(img, m, hexc("#8a929e"), 3113, hi=1, lo=1)
@@ -953,8 +955,8 @@ def build(reg):
     for group, items in groups.items():
         for name, fn in items:
             reg.add(name, group, fn())
-    # the jaw turns about its hinge at the bottom right corner
-    reg.entries["beartrap_jaw"]["pivot"] = [0.97, 0.04]
+    # the jaw turns about its hinge at the bottom left corner
+    reg.entries["beartrap_jaw"]["pivot"] = [0.06, 0.06]
     for name, img in link_icons().items():
         reg.add(name, "ui", img, size=(S, S))
     reg.add("tab_clothes", "ui", tab_clothes(), size=(S, S))

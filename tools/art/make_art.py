@@ -112,7 +112,7 @@ def contact_sheet(reg, path, width=1600):
     sheet.save(path)
 
 
-MODULES = ["props", "humans", "fx", "weapons", "machines", "world", "ui", "extras", "blades", "motors", "clothes"]
+MODULES = ["props", "humans", "fx", "weapons", "machines", "world", "ui", "extras", "blades", "motors", "clothes", "hazards"]
 
 
 def main():

@@ -568,6 +568,37 @@ sound("hazards", "spray_start")(lambda: mix(.3, (mech_click(8510, .08, 1800, .01
 sound("hazards", "spray_stop")(lambda: mix(.3, (band(noise(.3, 8520), 900, 12000) * env_exp(.3, .06, .002), 1.0),
                                            (mech_click(8521, .08, 1800, .01), .8, .12)))
 
+@sound("hazards", "flame_loop", loop=True)
+def flame_loop():
+    """The fire spray: a low roar of burning gas over the hiss of the nozzle."""
+    d = 1.0
+    t = tvec(d)
+    roar = band(noise(d, 8530), 60, 900, loop=True) * (1 + .25 * np.sin(2 * np.pi * 7 * t))
+    hiss_ = band(noise(d, 8531), 2500, 11000, loop=True)
+    return roar / np.std(roar) * .8 + hiss_ / np.std(hiss_) * .3
+
+
+@sound("hazards", "acid_loop", loop=True)
+def acid_loop():
+    """The acid sprayer: a thin wet hiss with small bubbling pops."""
+    d = 1.0
+    x = band(noise(d, 8540), 1800, 9000, loop=True)
+    pops = np.zeros(n_of(d))
+    r = rng(8541)
+    for i in range(40):
+        place(pops, blip(.02, r.uniform(500, 900), r.uniform(1200, 1800), .006), r.uniform(0, d), r.uniform(.4, 1.0),
+              wrap=True)
+    return x / np.std(x) * .5 + pops / max(np.std(pops), 1e-9) * .2
+
+
+def corn_pop(seed, f):
+    """A kernel bursting: a dry click with a short hollow knock."""
+    return mix(.12, (burst(.04, seed, 1200, 9000, .004, .0002), 1.0),
+               (blip(.06, f, f * .7, .012), .8, .002))
+
+
+sound("hazards", "corn_pop1")(lambda: corn_pop(8550, 520))
+sound("hazards", "corn_pop2")(lambda: corn_pop(8551, 610))
 sound("machines", "piston_loop", loop=True)(lambda: hum_loop(8600, 60, [1, .7, .4, .2], (200, 2500), .6, 4, .15))
 sound("machines", "propeller_loop", loop=True)(lambda: hum_loop(8610, 110, [1, .5, .4, .2, .1], (300, 5000), .9, 22, .5))
 sound("machines", "propeller_cut")(lambda: mix(.3, (knock(MATERIALS[4], 8620, 1.4, 1.0, 1.5), 1.0), (splat(8621, .25), .6)))

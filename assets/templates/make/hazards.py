@@ -277,11 +277,124 @@ def staff():
     return fx, t
 
 
+def bear_trap():
+    """The plate with the pan's trigger area and two jaws hinged on its ends. Each jaw object stands
+    at angle 0 in the open pose (its picture and outline turned outward a third of a turn inside
+    it) and at -120 when shut, so the two tips meet over the pan."""
+    import math
+    open_deg = 120.0
+    a = math.radians(open_deg)
+
+    def turned(pts):
+        return [(x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)) for x, y in pts]
+
+    hinge_x, hinge_y = 0.285, 0.01
+
+    def jaw(name, side):
+        return obj(name, [polygon(turned(alpha_hull("beartrap_jaw")), METAL)],
+                   [obj("Picture", [sprite("beartrap_jaw", order=1)], rotation=open_deg)],
+                   position=(side * hinge_x, hinge_y, 0), scale=(-1, 1, 1) if side > 0 else None)
+
+    shut = -open_deg
+
+    def clip(length, k0, k1):
+        keys = [[0, k0]] if length == 0 else [[0, k0], [length, k1]]
+        return {"length": max(length, 0.01), "loop": False,
+                "curves": [{"path": j, "property": "rotation", "keys": keys} for j in ("JawL", "JawR")]}
+
+    controller = {
+        "parameters": {"Activate": "trigger", "Close": "trigger"},
+        "clips": {"Opened": clip(0, 0.0, 0.0), "Closing": clip(0.06, 0.0, shut), "Shut": clip(0, shut, shut),
+                  "Opening": clip(0.35, shut, 0.0)},
+        "defaultState": "Opened",
+        "states": [{"name": "Opened"}, {"name": "Closing"}, {"name": "Shut"}, {"name": "Opening"}],
+        "transitions": [{"from": "*", "to": "Closing", "conditions": [{"param": "Close"}], "duration": 0},
+                        {"from": "*", "to": "Opening", "conditions": [{"param": "Activate"}], "duration": 0},
+                        {"from": "Closing", "to": "Shut", "conditions": [], "exitTime": 1, "duration": 0},
+                        {"from": "Opening", "to": "Opened", "conditions": [], "exitTime": 1, "duration": 0}],
+    }
+    plate = polygon(alpha_hull("beartrap_base"), METAL)
+    pan = obj("Pan", [box((0.40, 0.10), trigger=True, shrink=False)], position=(0, 0.07, 0))
+    return item("BearTrap", "beartrap_base", [plate], props={"canBeActivated": True}, auto_mass=False, mass=4.0,
+                takeable=False, extra=[
+                    comp("Animator", controller=controller),
+                    comp("Trap", part1="JawL", part2="JawR", animator=".:Animator", thisCollider=".:PolygonCollider2D",
+                         damage=130.0, closeSound="trap_close")],
+                children=[jaw("JawL", -1), jaw("JawR", 1), pan])
+
+
+def spray_jets(kind):
+    """The jet in air and under water of a spray kind: (air, water); effect roots without the
+    "Particle" tag, since they belong to their spray and are made once."""
+    common = dict(duration=1.0, looping=True, playOnAwake=True, simulationSpace="World", collision=True,
+                  shape="Cone", shapeRadius=0.02)
+    bubbles = ps(**common, rateOverTime=40.0, maxParticles=120, startLifetime=[0.6, 1.2], startSpeed=[1.5, 3.0],
+                 startSize=[0.07, 0.07], startSizeScale=[0.5, 1.5], shapeAngle=15.0, gravityModifier=-0.3,
+                 sprite="bubble", startColor=[1, 1, 1, 0.8], bounce=0.2, lifetimeLoss=0.3, **fade(None))
+    if kind == "fire":
+        air = ps(**common, rateOverTime=70.0, maxParticles=160, startLifetime=[0.35, 0.6], startSpeed=[5.0, 7.0],
+                 startSize=[0.16, 0.16], startSizeScale=[0.5, 1.3], startRotation=[0, 360], angularVelocity=[-180, 180],
+                 shapeAngle=8.0, gravityModifier=-0.15, sprite="fire", additive=True, colorOverLifetime=True,
+                 lifeColorStart=[1, 1, 0.8, 1], lifeColorEnd=[1, 0.3, 0.05, 0], endSizeScale=2.2, bounce=0.1,
+                 lifetimeLoss=0.4, dampen=0.6)
+        return obj("FlameJet", [air, comp("ParticleEffect", effectName="Ignite")]), obj("FlameJetWater", [bubbles])
+    if kind == "foam":
+        air = ps(**common, rateOverTime=60.0, maxParticles=200, startLifetime=[0.6, 1.0], startSpeed=[4.0, 6.0],
+                 startSize=[0.1, 0.1], startSizeScale=[0.6, 1.6], startRotation=[0, 360], shapeAngle=10.0,
+                 gravityModifier=0.5, drag=0.8, sprite="smoke", startColor=[0.95, 0.97, 1.0, 0.9], endSizeScale=2.0,
+                 bounce=0.0, lifetimeLoss=0.3, dampen=0.8, **fade(None, 0.2))
+        water = dict(bubbles)
+        name, effect_name = "FoamJet", "Extinguish"
+    elif kind == "cold":
+        air = ps(**common, rateOverTime=60.0, maxParticles=180, startLifetime=[0.5, 0.9], startSpeed=[4.0, 6.0],
+                 startSize=[0.12, 0.12], startSizeScale=[0.5, 1.5], startRotation=[0, 360], angularVelocity=[-90, 90],
+                 shapeAngle=10.0, drag=0.6, sprite="snowflake", startColor=[0.8, 0.93, 1.0, 1], endSizeScale=1.5,
+                 bounce=0.1, lifetimeLoss=0.3, dampen=0.7, **fade(None))
+        water = dict(bubbles, startColor=[0.8, 0.93, 1.0, 0.9])
+        name, effect_name = "FrostJet", "Freezer"
+    else:
+        air = ps(**common, rateOverTime=50.0, maxParticles=160, startLifetime=[0.6, 1.0], startSpeed=[4.0, 5.5],
+                 startSize=[0.05, 0.05], startSizeScale=[0.7, 1.5], shapeAngle=6.0, gravityModifier=0.6,
+                 sprite="water_drop", startColor=[0.55, 0.95, 0.25, 1], bounce=0.0, lifetimeLoss=0.8)
+        water = dict(bubbles, startColor=[0.6, 1.0, 0.4, 0.9], sprite="water_drop")
+        name, effect_name = "AcidJet", "Acid"
+    # Under water the foam, frost and acid still carry their effect; the flame only bubbles.
+    return (obj(name, [air, comp("ParticleEffect", effectName=effect_name)]),
+            obj(name + "Water", [water, comp("ParticleEffect", effectName=effect_name)]))
+
+
+# name, picture, kind, effect, nozzle (px), grip (px), loop sound, body mass
+SPRAYS = [
+    ("Flamethrower", "flamethrower", "fire", "Ignite", (79, 8), (27, 20), "flame_loop", 2.6),
+    ("Extinguisher", "extinguisher", "foam", "Extinguish", (24, 30), (12, 20), "spray_loop", 2.4),
+    ("FreezeSpray", "freezer", "cold", "Freezer", (69, 8), (23, 19), "spray_loop", 2.2),
+    ("AcidSprayer", "acid_sprayer", "acid", "Acid", (73, 9), (25, 20), "acid_loop", 2.0),
+]
+
+
+def spray(name, pic, kind, effect_name, nozzle, grip, loop, mass):
+    air, water = spray_jets(kind)
+    air["name"], water["name"] = name + "Jet", name + "JetWater"
+    nx, ny = px(pic, *nozzle)
+    gx, gy = px(pic, *grip)
+    t = item(name, pic, [polygon(alpha_hull(pic), METAL)], auto_mass=False, mass=mass, takeable=True,
+             props={"canBeActivated": True, "canBeTaken": True, "grabTransform": "Grab"}, tag="Weapon", extra=[
+                 comp("Spray", sprayEffect=f"${air['name']}", underWaterSprayEffect=f"${water['name']}",
+                      sprayTransform="Nozzle", loopSource="Loop:AudioSource", startSource="Start:AudioSource",
+                      stopSource="Stop:AudioSource", splash=".:Splash", effectName=effect_name)],
+             children=[obj("Nozzle", position=(nx + 0.02, ny, 0), rotation=-90), obj("Grab", position=(gx, gy, 0)),
+                       source("Loop", loop, loop=True, volume=0.6), source("Start", "spray_start", volume=0.7),
+                       source("Stop", "spray_stop", volume=0.7)])
+    return [air, water], t
+
+
 # ---- catalogue ----
 
-LABELS = {"FreezingStaff": "Freezing staff", "CircularSaw": "Circular saw", "LightSword": "Light sword", "LandMine": "Land mine",
+LABELS = {"BearTrap": "Bear trap", "FreezeSpray": "Freeze spray", "AcidSprayer": "Acid sprayer",
+          "FreezingStaff": "Freezing staff", "CircularSaw": "Circular saw", "LightSword": "Light sword", "LandMine": "Land mine",
           "StickyCharge": "Sticky charge", "ExplosiveBarrel": "Explosive barrel", "RocketLauncher": "Rocket launcher"}
-ICONS = {"FreezingStaff": "staff", "Knife": "knife", "Sword": "sword", "Spear": "spear", "Axe": "axe", "CircularSaw": "sawblade",
+ICONS = {"BearTrap": "beartrap", "Flamethrower": "flamethrower", "Extinguisher": "extinguisher",
+         "FreezeSpray": "freezer", "AcidSprayer": "acid_sprayer", "FreezingStaff": "staff", "Knife": "knife", "Sword": "sword", "Spear": "spear", "Axe": "axe", "CircularSaw": "sawblade",
          "LightSword": "lightsword_hilt", "Grenade": "grenade", "Bomb": "nuke", "LandMine": "mine",
          "StickyCharge": "sticky_bomb", "ExplosiveBarrel": "explosive_barrel", "RocketLauncher": "rocketlauncher"}
 TABS = [
@@ -289,6 +402,8 @@ TABS = [
                             ("Magic", ["FreezingStaff"])]),
     ("Explosives", "tab_explosives", [("Explosives", ["Grenade", "Bomb", "LandMine", "StickyCharge", "ExplosiveBarrel"]),
                                       ("Launchers", ["RocketLauncher"])]),
+    ("Hazards", "tab_hazards", [("Traps", ["BearTrap"]),
+                                ("Sprays", ["Flamethrower", "Extinguisher", "FreezeSpray", "AcidSprayer"])]),
 ]
 
 
@@ -328,7 +443,14 @@ def build(tabs=True):
     fx, st = staff()
     write("effects", fx["name"], fx)
     made.append(fx["name"])
-    for t in blades() + explosives() + [st]:
+    sprays = []
+    for args in SPRAYS:
+        jets, t = spray(*args)
+        for j in jets:
+            write("effects", j["name"], j)
+            made.append(j["name"])
+        sprays.append(t)
+    for t in blades() + explosives() + [st, bear_trap()] + sprays:
         write(GROUP, t["name"], t)
         made.append(t["name"])
     if tabs:
