@@ -336,16 +336,17 @@ TEST_F(ExplosiveTest, TheBlastScorchesWhatLiesWithinHalfAUnitButNotLimbs) {
   farWall->transform().setPosition(at + Vec2{-0.8f, 0});
   settle();
   detonator(at, 36, 2, 0.001f, 1)->Detonate(at);
-  auto decalsOn = [](GameObject* o) {
+  // Scorch marks only: the limbs the blast hurts may bleed onto the walls.
+  auto decalsOn = [&](GameObject* o) {
     std::vector<GameObject*> out;
     for (auto& ch : o->children())
-      if (ch->compareTag("Decal")) out.push_back(ch.get());
+      if (auto* sr = ch->getComponent<SpriteRenderer>(); ch->compareTag("Decal") && sr && sr->sprite == manager->decals[2].sprites[0])
+        out.push_back(ch.get());
     return out;
   };
   auto marks = decalsOn(nearWall);
   ASSERT_EQ(marks.size(), 1u);
   auto* sr = marks[0]->getComponent<SpriteRenderer>();
-  EXPECT_EQ(sr->sprite, manager->decals[2].sprites[0]) << "the scorch set";
   EXPECT_EQ(sr->color, (Color{0.1f, 0.1f, 0.1f, 1}));
   EXPECT_NEAR(marks[0]->transform().lossyScale().x, 0.3f, 1e-4f);
   EXPECT_TRUE(decalsOn(farWall).empty()) << "0.8 away";

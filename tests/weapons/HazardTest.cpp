@@ -253,3 +253,182 @@ TEST_F(SprayDeviceTest, ASprayWithoutAWaterSensorTakesTheAirJet) {
 }
 
 }  // namespace
+
+#include "platform/render/Light2D.h"
+#include "weapons/BioHazard.h"
+#include "weapons/CornPop.h"
+#include "weapons/Detonator.h"
+#include "weapons/DirectExplosionWave.h"
+#include "weapons/Plates.h"
+#include "weapons/PopcornHuman.h"
+#include "weapons/Spinning.h"
+
+namespace {
+
+class OtherHazardTest : public HazardTest {
+ protected:
+  int live(const std::string& name) {
+    int n = 0;
+    for (auto& r : scene.roots()) n += r->name == name && !r->isDestroying();
+    return n;
+  }
+};
+
+TEST_F(OtherHazardTest, CornPopsOnlyWhileBurningAboveAHundredAboutEveryEightyStepsAndAtMost130Times) {
+  struct Case {
+    float temperature;
+    bool burning;
+    bool pops;
+  } cases[] = {{150, true, true}, {100, true, false}, {150, false, false}};
+  for (const Case& c : cases) {
+    GameObject* cob = Templates::spawn(scene, "Corn", {0, 0});
+    settle();
+    auto* corn = cob->getComponent<CornPop>();
+    auto* props = cob->getComponent<Properties>();
+    props->temperature = c.temperature;
+    props->isOnFire = c.burning;
+    for (int i = 0; i < 8000; ++i) corn->onStep();
+    if (!c.pops) {
+      EXPECT_EQ(corn->popCounter, 0) << c.temperature << " " << c.burning;
+    } else {
+      // 8000 steps at 1 in 80: 100 on average (a standard deviation of 10).
+      EXPECT_GT(corn->popCounter, 65);
+      EXPECT_LT(corn->popCounter, 130);
+      EXPECT_EQ(live("CornPopPuff(Clone)"), corn->popCounter) << "a puff for each pop";
+      for (int i = 0; i < 30000; ++i) corn->onStep();
+      EXPECT_EQ(corn->popCounter, CornPop::kMaxPops);
+    }
+    for (auto& r : scene.roots())
+      if (r->name == "CornPopPuff(Clone)") scene.destroy(r.get());
+    scene.destroy(cob);
+    settle();
+  }
+}
+
+TEST_F(OtherHazardTest, ABurningLimbWithBloodPopsHolesAndPopcorn) {
+  for (bool bloodless : {false, true}) {
+    respawnFloating();
+    GameObject* arm = limbObject("UpperArmL");
+    auto* pop = arm->getComponent<PopcornHuman>();
+    ASSERT_NE(pop, nullptr) << "every limb of the human pops";
+    auto* props = arm->getComponent<Properties>();
+    Texture before = *pixel("UpperArmL")->texture;
+    props->temperature = 300;
+    props->isOnFire = true;
+    if (bloodless) limb("UpperArmL")->blood = 0;
+    for (int i = 0; i < 1500; ++i) pop->onStep();
+    int puffs = live("CornPopPuff2(Clone)");
+    if (bloodless) {
+      EXPECT_EQ(puffs, 0);
+    } else {
+      EXPECT_GT(puffs, 4) << "1500 steps at 1 in 100";
+      EXPECT_LT(puffs, 30);
+      EXPECT_GT(changed(before, *pixel("UpperArmL")->texture), 0) << "holes in its picture";
+    }
+    for (auto& r : scene.roots())
+      if (r->name == "CornPopPuff2(Clone)") scene.destroy(r.get());
+  }
+}
+
+TEST_F(OtherHazardTest, TheSpinnerTurnsAtSixtyAndPassesThroughFixedScenery) {
+  GameObject* s = Templates::spawn(scene, "Spinner", {0, 0});
+  GameObject* wall = slab("FI_Concrete", 0.3f, 0.5f);
+  settle();
+  frames(3);
+  auto* spin = s->getComponent<Spinning>();
+  EXPECT_NEAR(s->getComponent<Rigidbody2D>()->angularVelocity(), Spinning::kSpeed, 0.1f) << "set each step";
+  auto* wallCol = wall->getComponent<Collider>();
+  ASSERT_EQ(spin->colliders.size(), 1u);
+  EXPECT_EQ(spin->colliders[0].get(), wallCol);
+  EXPECT_TRUE(Physics2D::isIgnoringCollision(*wallCol, *spin->coll.get()));
+  wall->transform().setPosition(Vec2{20, 0});
+  frames(3);
+  EXPECT_TRUE(spin->colliders.empty()) << "clear of it again";
+  EXPECT_FALSE(Physics2D::isIgnoringCollision(*wallCol, *spin->coll.get()));
+  // A free body is knocked, not passed through.
+  GameObject* b = box();
+  b->transform().setPosition(Vec2{0.6f, 0.05f});
+  frames(3);
+  EXPECT_TRUE(spin->colliders.empty());
+}
+
+TEST_F(OtherHazardTest, TheCanisterRupturesOnceAboveTwentyFiveAndTurnsTheWorldRed) {
+  GameObject* loader = scene.create("LevelLoader");
+  auto* anim = loader->addComponent<Animator>();
+  ASSERT_TRUE(anim->controller = parseAnimatorController("Loader", *parseJson(R"({"parameters": {"Start": "trigger"}, "defaultState": "Idle", "states": [{"name": "Idle", "clip": null}]})")).controller);
+  GameObject* can = Templates::spawn(scene, "BiohazardCanister", {0, 0});
+  settle();
+  auto* bio = can->getComponent<BioHazard>();
+  Collision c;
+  c.relativeVelocity = {0, -25};
+  bio->onContactBegin(c);
+  EXPECT_FALSE(bio->ruptured());
+  EXPECT_EQ(live("BioHazardBurst(Clone)"), 0);
+  c.relativeVelocity = {0, -26};
+  bio->onContactBegin(c);
+  ASSERT_TRUE(bio->ruptured());
+  EXPECT_EQ(live("BioHazardBurst(Clone)"), 1);
+  EXPECT_TRUE(can->getComponent<Rigidbody2D>()->isStatic());
+  EXPECT_EQ(can->getComponent<SpriteRenderer>()->color.a, 0.f);
+  EXPECT_TRUE(bio->alarmSource->isPlaying());
+  Light2D* light = Light2D::global(scene);
+  ASSERT_NE(light, nullptr) << "a scene without a global light gets one";
+  EXPECT_EQ(light->color, (Color{0.8f, 0.2f, 0.2f, 1}));
+  EXPECT_TRUE(anim->getBool("Start")) << "the transition starts";
+  bio->onContactBegin(c);
+  EXPECT_EQ(live("BioHazardBurst(Clone)"), 1) << "once";
+}
+
+TEST_F(OtherHazardTest, TheScreenCrumblesFourHundredPicksOfItsSixHundredTiles) {
+  GameObject* holder = Templates::spawn(scene, "TileCrumble", {0, 0});
+  ASSERT_NE(holder, nullptr);
+  settle();
+  auto* p = holder->getComponent<Plates>();
+  ASSERT_EQ(p->plates.size(), 600u);
+  GameObject* t37 = p->plates[3 * 20 + 7].get();
+  EXPECT_NEAR(t37->transform().localPosition().x, 3 * 1.00387f, 1e-5f);
+  EXPECT_NEAR(t37->transform().localPosition().y, 7 * 1.00264f, 1e-5f);
+  auto shown = [&] {
+    int n = 0;
+    for (auto& r : p->plates) n += r.get() && !r->isDestroying() && r->activeSelf();
+    return n;
+  };
+  EXPECT_EQ(shown(), 0) << "hidden until dropped";
+  p->DropPlates();
+  EXPECT_EQ(shown(), 600);
+  frames(50);  // 0.83 s: nothing falls before a second
+  EXPECT_EQ(shown(), 600);
+  frames(80);  // 2.17 s: every pick has fallen
+  int left = shown();
+  // 400 picks among 599 tiles leave about 308 (the last tile is never picked).
+  EXPECT_GT(left, 270);
+  EXPECT_LT(left, 345);
+  EXPECT_TRUE(p->plates.back().get()) << "never picked";
+  p->DropPlates();
+  frames(130);
+  EXPECT_EQ(shown(), left) << "it drops once";
+  p->DisablePlates();
+  EXPECT_EQ(shown(), 0);
+}
+
+TEST_F(OtherHazardTest, TheNukesFrontSweepsOutBreakingChargingAndHittingLimbsFor500) {
+  GameObject* n = Templates::spawn(scene, "Nuke", {0, 0});
+  auto* d = n->getComponent<Detonator>();
+  ASSERT_NE(d, nullptr);
+  bool hasFront = false;
+  for (auto& s : d->spawnOnExplosion) hasFront = hasFront || (s && s->getComponent<DirectExplosionWave>());
+  EXPECT_TRUE(hasFront) << "the nuke places the directed front";
+  GameObject* front = Templates::spawn(scene, "ShockFront", {0, 0});
+  auto* w = front->getComponent<DirectExplosionWave>();
+  GameObject* crate = box();
+  crate->transform().setPosition(Vec2{6, 0});
+  Ref<GameObject> crateRef(crate);
+  settle();
+  for (int i = 0; i < 3; ++i) w->onStep();
+  EXPECT_NEAR(front->transform().localScale().x, 45.03f, 1e-2f);
+  EXPECT_NEAR(w->force, 198.5f, 1e-4f);
+  frames(12);  // the front is 0.1 x its scale wide: past 12 units across
+  EXPECT_TRUE(!crateRef.get() || crateRef->isDestroying()) << "the breakable it reached broke";
+}
+
+}  // namespace

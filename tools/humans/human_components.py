@@ -45,7 +45,7 @@ MASS = {"Head": 1.5, "UpperBody": 4.0, "MiddleBody": 2.7, "LowerBody": 3.0, "Upp
 REMEMBER = {"UpperArmL", "LowerArmL", "UpperArmR", "LowerArmR"}
 HANDS = {"LowerArmL", "LowerArmR"}
 MAIN = "UpperBody"
-OWN = ("Properties", "HumanController", "Pixel", "Effects", "Head", "IsOnGround", "Animator",
+OWN = ("Properties", "HumanController", "Pixel", "Effects", "PopcornHuman", "Head", "IsOnGround", "Animator",
        "AnimationController", "HumanAudio", "HumanRandomizer")
 BLOOD = [0.55, 0.03, 0.05, 1.0]
 
@@ -110,6 +110,8 @@ def limb_components(name, obj, skin, pics):
         px["targetColor"] = [round(v / 255.0, 4) for v in info["eyelid"]]
     comps.append(px)
     comps.append({"type": "Effects", "smokeEffect": "$Smoke"})
+    # A burning limb with blood left pops holes and popcorn now and then.
+    comps.append({"type": "PopcornHuman", "cornEffect": "$CornPopPuff2"})
     if name == "Head":
         comps.append({"type": "Head", "humanController": "Head:HumanController", "mouth": "Head/Mouth:Splash",
                       "color": BLOOD, "originalColor": BLOOD, "canBreathUnderWater": False,

@@ -388,22 +388,103 @@ def spray(name, pic, kind, effect_name, nozzle, grip, loop, mass):
     return [air, water], t
 
 
+def spinner():
+    """A long bar that turns on its own at a fixed speed, floating where it is put and passing
+    through the scenery; what moves is knocked about by it."""
+    w, h = SPRITES["spinner"]["w"] / PPU, SPRITES["spinner"]["h"] / PPU
+    bar = box((w, h * 0.5), None, METAL)
+    return item("Spinner", "spinner", [bar], props={"gravity": False}, auto_mass=False, mass=40.0, takeable=False,
+                extra=[comp("Spinning", rigbody2D=".:Rigidbody2D", coll=".:BoxCollider2D")])
+
+
+def biohazard():
+    """The canister and the burst it makes when it ruptures."""
+    cloud = one_shot(0.5, bursts=burst(40), startLifetime=[1.0, 2.2], startSpeed=[0.6, 2.5],
+                     startSize=[0.5, 0.5], startSizeScale=[0.6, 1.6], startRotation=[0, 360], gravityModifier=-0.05,
+                     shape="Circle", shapeRadius=0.25, sprite="smoke", startColor=[0.45, 0.85, 0.2, 0.7],
+                     **fade(None), endSizeScale=2.5)
+    drops = one_shot(0.2, bursts=burst(30), startLifetime=[0.4, 0.9], startSpeed=[2.0, 6.0],
+                     startSize=[0.06, 0.06], startSizeScale=[0.6, 1.4], gravityModifier=1.0, shape="Circle",
+                     shapeRadius=0.1, sprite="water_drop", startColor=[0.5, 0.1, 0.7, 1.0], stopAction="None")
+    fx = effect("BioHazardBurst", cloud, [obj("Drops", [drops])])
+    t = item("BiohazardCanister", "biohazard", [polygon(alpha_hull("biohazard"), METAL)], takeable=True,
+             extra=[comp("BioHazard", alarmSource="Alarm:AudioSource", explosionSound="explosion2",
+                         explosion="$BioHazardBurst")],
+             children=[source("Alarm", "alarm_loop", loop=True, volume=0.7)])
+    return fx, t
+
+
+def corn():
+    """The cob and the pop of one kernel."""
+    pop = one_shot(0.1, bursts=burst(3), startLifetime=[0.6, 1.2], startSpeed=[1.0, 2.5], startSize=[0.06, 0.06],
+                   startSizeScale=[0.8, 1.3], startRotation=[0, 360], angularVelocity=[-360, 360], gravityModifier=0.8,
+                   shape="Cone", shapeAngle=60.0, shapeRadius=0.01, sprite="popcorn", collision=True, bounce=0.3,
+                   lifetimeLoss=0.1)
+    fx = effect("CornPopPuff", pop, [obj("Sound", [comp("AudioSource", clip="corn_pop1", volume=0.8,
+                                                        spatialBlend=0.5, minDistance=8.0, playOnAwake=True,
+                                                        destroyWhenDone=True)])])
+    fx2 = effect("CornPopPuff2", pop, [obj("Sound", [comp("AudioSource", clip="corn_pop2", volume=0.8,
+                                                          spatialBlend=0.5, minDistance=8.0, playOnAwake=True,
+                                                          destroyWhenDone=True)])])
+    t = item("Corn", "corn", [polygon(alpha_hull("corn"), "4K_Fruit")], takeable=True,
+             extra=[comp("CornPop", cornEffect="$CornPopPuff", properties=".:Properties")])
+    return [fx, fx2], t
+
+
+def shock_front():
+    """The directed front of the nuke: a band that sweeps out sideways from the blast, lifting what
+    it covers (its trigger box is 0.1 wide, so it reaches about 31 units across at full width)."""
+    return obj("ShockFront", [box((0.1, 1.0), trigger=True, shrink=False),
+                              comp("AreaEffector2D", forceMagnitude=200.0, forceAngle=90.0, useGlobalAngle=True),
+                              comp("DirectExplosionWave", effector=".:AreaEffector2D")], layer=2)
+
+
+def nuke():
+    t = explosive("Nuke", "nuke", "8G_Metal", dict(explosionRadius=14.0, explosionPower=3.0, explosionDamage=500.0,
+                                                 temperatureAddition=900.0, delay=5.0, explosionSound="explosion2",
+                                                 spawnOnExplosion=["$ShockRing", "$ShockFront"]))
+    for c in t["components"]:
+        if c["type"] == "SpriteRenderer":
+            c["color"] = [1.0, 0.86, 0.35, 1.0]
+    return t
+
+
+def plates():
+    """The crumbling screen: the tile (a picture with its dust) and the holder that lays 600 of them
+    over the interface, scaled so that 30 by 20 tiles of one unit cover a 1280 x 720 screen."""
+    dust = ps(duration=0.3, looping=False, playOnAwake=False, rateOverTime=0.0, bursts=burst(6),
+              startLifetime=[0.5, 1.0], startSpeed=[0.2, 1.0], startSize=[0.2, 0.2], startSizeScale=[0.5, 1.2],
+              gravityModifier=0.5, shape="Box", shapeBox=[1.0, 1.0], sprite="plate_tile",
+              startColor=[0.6, 0.62, 0.68, 1], **fade(None), stopAction="Destroy")
+    tile = obj("Plate", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0], sizeDelta=[1.01, 1.01]),
+                         comp("UiImage", sprite="plate_tile", raycastTarget=False),
+                         comp("PlateDropper", image=".:UiImage", particles="Dust:ParticleSystem")],
+               [obj("Dust", [dust], position=(0.5, 0.5, 0))])
+    holder = obj("TileCrumble", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0],
+                                      sizeDelta=[30.0, 20.0]),
+                                 comp("Plates", plate="$Plate")], scale=(1280 / 30.116, 720 / 20.053, 1))
+    return tile, holder
+
+
 # ---- catalogue ----
 
-LABELS = {"BearTrap": "Bear trap", "FreezeSpray": "Freeze spray", "AcidSprayer": "Acid sprayer",
+LABELS = {"BearTrap": "Bear trap", "BiohazardCanister": "Biohazard canister", "FreezeSpray": "Freeze spray", "AcidSprayer": "Acid sprayer",
           "FreezingStaff": "Freezing staff", "CircularSaw": "Circular saw", "LightSword": "Light sword", "LandMine": "Land mine",
           "StickyCharge": "Sticky charge", "ExplosiveBarrel": "Explosive barrel", "RocketLauncher": "Rocket launcher"}
-ICONS = {"BearTrap": "beartrap", "Flamethrower": "flamethrower", "Extinguisher": "extinguisher",
+ICONS = {"BearTrap": "beartrap", "Spinner": "spinner", "BiohazardCanister": "biohazard", "Corn": "corn",
+         "Nuke": "nuke", "Flamethrower": "flamethrower", "Extinguisher": "extinguisher",
          "FreezeSpray": "freezer", "AcidSprayer": "acid_sprayer", "FreezingStaff": "staff", "Knife": "knife", "Sword": "sword", "Spear": "spear", "Axe": "axe", "CircularSaw": "sawblade",
          "LightSword": "lightsword_hilt", "Grenade": "grenade", "Bomb": "nuke", "LandMine": "mine",
          "StickyCharge": "sticky_bomb", "ExplosiveBarrel": "explosive_barrel", "RocketLauncher": "rocketlauncher"}
 TABS = [
     ("Melee", "tab_melee", [("Blades", ["Knife", "Sword", "Spear", "Axe"]), ("Powered", ["CircularSaw", "LightSword"]),
                             ("Magic", ["FreezingStaff"])]),
-    ("Explosives", "tab_explosives", [("Explosives", ["Grenade", "Bomb", "LandMine", "StickyCharge", "ExplosiveBarrel"]),
+    ("Explosives", "tab_explosives", [("Explosives", ["Grenade", "Bomb", "LandMine", "StickyCharge", "ExplosiveBarrel",
+                                                                     "Nuke"]),
                                       ("Launchers", ["RocketLauncher"])]),
-    ("Hazards", "tab_hazards", [("Traps", ["BearTrap"]),
-                                ("Sprays", ["Flamethrower", "Extinguisher", "FreezeSpray", "AcidSprayer"])]),
+    ("Hazards", "tab_hazards", [("Traps", ["BearTrap", "Spinner"]),
+                                ("Sprays", ["Flamethrower", "Extinguisher", "FreezeSpray", "AcidSprayer"]),
+                                ("Dangerous", ["BiohazardCanister", "Corn"])]),
 ]
 
 
@@ -450,7 +531,13 @@ def build(tabs=True):
             write("effects", j["name"], j)
             made.append(j["name"])
         sprays.append(t)
-    for t in blades() + explosives() + [st, bear_trap()] + sprays:
+    fx, can = biohazard()
+    pops, cob = corn()
+    tile, holder = plates()
+    for e in [fx, *pops, shock_front(), tile, holder]:
+        write("effects", e["name"], e)
+        made.append(e["name"])
+    for t in blades() + explosives() + [nuke(), st, bear_trap()] + sprays + [spinner(), can, cob]:
         write(GROUP, t["name"], t)
         made.append(t["name"])
     if tabs:
