@@ -6,8 +6,11 @@
 
 #include "constraints/ConstraintController.h"
 #include "humans/AnimationController.h"
+#include "humans/Bandage.h"
 #include "humans/Head.h"
 #include "humans/HumanController.h"
+#include "humans/Splint.h"
+#include "humans/Wear.h"
 #include "mechanics/Mechanic.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
@@ -23,6 +26,7 @@
 #include "saves/SaveData.h"
 #include "spawn/SpawnButtonsList.h"
 #include "spawn/SpawnMenuSorting.h"
+#include "ui/ShowDebugText.h"
 #include "world/Breakable.h"
 #include "world/GlobalSetting.h"
 #include "world/Properties.h"
@@ -73,6 +77,14 @@ bool isGlued(const GameObject& o, const GameObject& unit) {
   return p && p->objectId != 0;
 }
 
+/// Clothes and dressings on a limb: saved as the limb's clothesIds, not as parts.
+bool isWorn(const GameObject& o) {
+  if (auto* w = o.getComponent<Wear>(); w && w->weared) return true;
+  if (auto* b = o.getComponent<Bandage>(); b && b->weared) return true;
+  if (auto* s = o.getComponent<Splint>(); s && s->weared) return true;
+  return false;
+}
+
 /// The Properties under unit in hierarchy order (active objects), not descending into glued
 /// objects, which are saved as entries of their own; they are appended to `glued`.
 void partsOf(GameObject& unit, std::vector<Properties*>& parts, std::vector<GameObject*>& glued) {
@@ -82,6 +94,7 @@ void partsOf(GameObject& unit, std::vector<Properties*>& parts, std::vector<Game
     GameObject* o = stack.back();
     stack.pop_back();
     if (!o->activeInHierarchy() || o->isDestroying()) continue;
+    if (isWorn(*o)) continue;  // put back on from the limb's clothesIds
     if (isGlued(*o, unit)) {
       glued.push_back(o);
       continue;
@@ -89,6 +102,12 @@ void partsOf(GameObject& unit, std::vector<Properties*>& parts, std::vector<Game
     if (Properties* p = o->getComponent<Properties>()) parts.push_back(p);
     for (size_t i = o->children().size(); i-- > 0;) stack.push_back(o->children()[i].get());
   }
+}
+
+/// The mod identifier of a placed object, "" for items of the template list.
+std::string modIdOf(const GameObject& o) {
+  const auto& identify = SaveSystem::itemResolver.identify;
+  return identify ? identify(o) : std::string();
 }
 
 bool clearTint(GameObject& o) {
@@ -213,7 +232,7 @@ SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameOb
     GameObject* o = r.get();
     if (!o) return true;
     Properties* p = o->getComponent<Properties>();
-    if (p && p->objectId == -1) {
+    if (p && p->objectId == -1 && modIdOf(rootOf(*o)).empty()) {
       clearTint(*o);
       return true;
     }
@@ -257,6 +276,8 @@ SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameOb
     Properties* p = unit.getComponent<Properties>();
     if (top) {
       e.rec.objectId = p ? p->objectId : (unit.getComponent<SaveData>() ? unit.getComponent<SaveData>()->objectId : 0);
+      e.rec.modedObjectId = modIdOf(unit);
+      if (!e.rec.modedObjectId.empty()) e.rec.objectId = std::max(e.rec.objectId, 0);
       eng::Vec3 w = unit.transform().position();
       e.rec.position = SaveVec3(eng::Vec3{w.x - centre.x, w.y - centre.y, w.z});
     } else {
@@ -310,7 +331,7 @@ SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameOb
     if (std::find(written.begin(), written.end(), &t) != written.end()) continue;
     Properties* p = t.getComponent<Properties>();
     SaveData* sd = t.getComponent<SaveData>();
-    if (!((p && p->objectId != -1) || (sd && sd->objectId != -1))) continue;
+    if (!((p && p->objectId != -1) || (sd && sd->objectId != -1) || !modIdOf(t).empty())) continue;
     written.push_back(&t);
     writeUnit(writeUnit, t, true);
   }
@@ -464,6 +485,8 @@ void SaveSystem::restoreLimb(HumanController& h, const SaveObjectChild& c, int v
       eng::Log::warn("Broken save: the picture of " + c.childName + " does not fit the limb");
     }
   }
+  // Clothes first: putting on a dressing heals a little, and the saved values below win.
+  restoreClothes(h, d.clothesIds);
   h.isImmortal = d.immortal;
   h.infected = d.infected;
   h.health = std::clamp(d.health, 0.f, 100.f);
@@ -480,11 +503,51 @@ void SaveSystem::restoreLimb(HumanController& h, const SaveObjectChild& c, int v
       else if (d.anId == 1) a->setTrigger("Sit");
     }
   }
-  // Clothes and dressings are put on by the humans' clothing (their WearToObj); until it can,
-  // the ids stay on the limb.
+}
+
+void SaveSystem::restoreClothes(HumanController& h, const std::vector<int>& ids) {
+  // The limb's list is rebuilt by what is put on.
   h.clothesIds.clear();
-  for (int id : d.clothesIds)
-    if (id > 0 && size_t(id) < objectsIDs.size()) h.clothesIds.push_back(id);
+  GameObject& limb = h.gameObject();
+  size_t n = 0;
+  for (int id : ids) {
+    if (++n > saves::kMaxClothes) {
+      eng::Log::warn("Broken save: more than " + std::to_string(saves::kMaxClothes) + " clothes on " + limb.name);
+      break;
+    }
+    GameObject* t = id > 0 && size_t(id) < objectsIDs.size() ? objectsIDs[size_t(id)].get() : nullptr;
+    // Only clothes and dressings: any other template would be left in the world.
+    bool garment = t && !t->getComponentsInChildren<Wear>(true).empty();
+    bool dressing = t && (t->getComponent<Bandage>() || t->getComponent<Splint>());
+    if (!garment && !dressing) {
+      eng::Log::warn("Broken save: " + std::to_string(id) + " is not clothing (" + limb.name + ")");
+      continue;
+    }
+    GameObject* clone = scene().instantiate(*t);
+    if (!clone->activeSelf()) clone->setActive(true);
+    bool worn = false;
+    if (garment) {
+      if (auto* sd = clone->getComponent<SaveData>()) sd->objectId = id;
+      for (Wear* w : clone->getComponentsInChildren<Wear>(true))
+        if (w->wearIndex == h.partIndex) {
+          w->WearToObj(&limb, h.rootIndex);
+          worn = w->weared;
+          break;
+        }
+      scene().destroy(clone);  // the worn part has moved onto the limb; the rest goes
+    } else if (auto* b = clone->getComponent<Bandage>()) {
+      if (auto* p = clone->getComponent<Properties>()) p->objectId = id;
+      b->WearToObj(&limb, false);
+      worn = b->weared;
+      if (!worn) scene().destroy(clone);
+    } else if (auto* sp = clone->getComponent<Splint>()) {
+      if (auto* p = clone->getComponent<Properties>()) p->objectId = id;
+      sp->WearToObj(&limb, false);
+      worn = sp->weared;
+      if (!worn) scene().destroy(clone);
+    }
+    if (!worn) eng::Log::warn("Broken save: " + t->name + " does not fit " + limb.name);
+  }
 }
 
 eng::Vec2 SaveSystem::linkOffset(const ConstraintSaveData& k, const GameObject& start, bool isFlipped,
@@ -527,6 +590,7 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
   loadPreview = localLoadPreview;
   pendingLinks_.clear();
   missingMods_.clear();
+  missingItems_.clear();
   eng::Scene& sc = scene();
   GameObject* g = loadContainer ? sc.instantiate(*loadContainer) : sc.create("LoadContainer");
   if (!g->activeSelf()) g->setActive(true);
@@ -545,11 +609,12 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
     childId[ei].assign(e.saveObjectChildren.size(), -1);
     GameObject* templ = nullptr;
     if (!s.modedObjectId.empty()) {
+      if (itemResolver.find) templ = itemResolver.find(s.modedObjectId);
       for (const ModedObject& m : SpawnButtonsList::modedObjects)
-        if (m.id == s.modedObjectId && m.Object) templ = m.Object.get();
+        if (!templ && m.id == s.modedObjectId && m.Object) templ = m.Object.get();
       if (!templ)
         for (const ModedObject& m : SpawnButtonsList::modedObjects)
-          if (m.name == s.modedObjectId && m.Object) templ = m.Object.get();
+          if (!templ && m.name == s.modedObjectId && m.Object) templ = m.Object.get();
       if (!templ) {
         if (std::find(missingMods_.begin(), missingMods_.end(), s.modedObjectId) == missingMods_.end())
           missingMods_.push_back(s.modedObjectId);
@@ -559,8 +624,10 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
       templ = objectsIDs[size_t(s.objectId)].get();
     }
     if (!templ) {
-      eng::Log::warn("Broken save: no template " + std::to_string(s.objectId));
-      ++skipped;
+      // An item of a newer copy of the game, most likely.
+      std::string item = "item " + std::to_string(s.objectId);
+      if (std::find(missingItems_.begin(), missingItems_.end(), item) == missingItems_.end())
+        missingItems_.push_back(item);
       continue;
     }
     // A scale near zero would divide by zero in collider sizes and balance.
@@ -631,10 +698,23 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
     for (Properties* p : left) remove.push_back(&p->gameObject());
   }
 
+  std::string notInstalled;
+  for (auto& m : missingMods_) notInstalled += (notInstalled.empty() ? "" : ", ") + m;
+  for (auto& m : missingItems_) notInstalled += (notInstalled.empty() ? "" : ", ") + m;
   if (entryObj.empty() || std::all_of(entryObj.begin(), entryObj.end(), [](GameObject* o) { return !o; })) {
     sc.destroy(g);
-    if (why) *why = save.saveObjectContainers.empty() ? "no objects" : "nothing could be placed";
+    if (why) {
+      *why = save.saveObjectContainers.empty() ? "no objects" : "nothing could be placed";
+      if (!notInstalled.empty()) *why += "; not installed: " + notInstalled;
+    }
     return nullptr;
+  }
+  if (!notInstalled.empty()) {
+    // The player is told which items did not come back, on the banner too.
+    std::string line = "Left out, not installed: " + notInstalled;
+    eng::Log::warn(line);
+    if (!loadPreview)
+      if (ShowDebugText* banner = ShowDebugText::find(sc)) banner->Log(line);
   }
 
   auto valid = [&](int i) { return i >= 0 && size_t(i) < saveIds.size(); };
@@ -694,12 +774,7 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
   }
 
   for (GameObject* o : remove) sc.destroy(o);
-  if (!missingMods_.empty()) {
-    std::string names;
-    for (auto& m : missingMods_) names += (names.empty() ? "" : ", ") + m;
-    eng::Log::warn("Left out, mods not installed: " + names);
-  }
-  if (skipped) eng::Log::warn("Broken save: " + std::to_string(skipped) + " objects left out");
+  if (skipped) eng::Log::warn("Broken save: " + std::to_string(skipped) + (skipped == 1 ? " object" : " objects") + " left out");
   (void)mustBeDestroyed;  // the spawner and the ghost dissolve the group (spawn::selfDestroy)
   return g;
 }

@@ -7,6 +7,7 @@
 /// positions in the order a reader creates the objects: entries in file order, each entry's
 /// object and then its parts. The writer numbers them the same way, so glued objects keep their
 /// glue, links and held items in any reader that follows the file order.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ class SaveSystem : public eng::Component {
     v("loadContainer", loadContainer);
     v("loadPreview", loadPreview);
   }
+
+  /// Items that are not in the built-in template list (objects placed from a mod). The mods code
+  /// installs both functions: a save then names such an item by its identifier (`modedObjectId`)
+  /// and a load re-creates it from the installed mod. Unset functions, or an empty identifier or
+  /// null template, mean "not a mod item" / "not installed".
+  struct ItemResolver {
+    /// The identifier to save for a placed top-level object; "" for objects of the template list.
+    std::function<std::string(const eng::GameObject&)> identify;
+    /// The template to clone for an identifier read from a file; null when it is not installed.
+    std::function<eng::GameObject*(const std::string&)> find;
+  };
+  static inline ItemResolver itemResolver;
 
   /// The position of templ in objectsIDs; -1 when it is not listed.
   int indexOf(const eng::GameObject* templ) const;
@@ -87,11 +100,16 @@ class SaveSystem : public eng::Component {
                               eng::Vec3 loadPosition);
   /// Mods named by the last load that are not installed.
   const std::vector<std::string>& missingMods() const { return missingMods_; }
+  /// Template numbers of the last load that this game does not have ("item 512").
+  const std::vector<std::string>& missingItems() const { return missingItems_; }
 
  private:
   void AddConstraint(const ConstraintSaveData& k, bool isFlipped, eng::Vec3 loadPosition);
   void SetProperties(Properties& p, const SaveObject& rec);
   void restoreLimb(HumanController& h, const SaveObjectChild& c, int versionId);
+  /// Puts the clothes and dressings of a limb record back on (clothing templates only).
+  void restoreClothes(HumanController& h, const std::vector<int>& ids);
   std::vector<PendingLink> pendingLinks_;
   std::vector<std::string> missingMods_;
+  std::vector<std::string> missingItems_;
 };

@@ -278,8 +278,8 @@ TEST_F(SaveSystemTest, ALoadSkipsWhatItCannotBuildAndRefusesWhatIsNotAGroup) {
   EXPECT_EQ(sys->saveIds.size(), 2u);
   EXPECT_TRUE(log.contains("Broken save: link kind 1 is not a link"));
   EXPECT_TRUE(log.contains("Broken save: an object glued into itself"));
-  EXPECT_TRUE(log.contains("Broken save: 3 objects left out"));
-  EXPECT_TRUE(log.contains("Left out, mods not installed: SpaceShip"));
+  EXPECT_TRUE(log.contains("Broken save: 1 object left out")) << "the object of scale 0";
+  EXPECT_TRUE(log.contains("Left out, not installed: SpaceShip, item 99999, item -5"));
   ASSERT_EQ(sys->pendingLinks().size(), 1u) << "only the rope to the world is made";
   EXPECT_EQ(sys->pendingLinks()[0].end.get(), nullptr);
   // The far point: endPoint (1, 2) + the offset of a start object that is its own root.
