@@ -93,6 +93,8 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
 App::App(Options o) : opt_(std::move(o)) { g_app = this; }
 
 App::~App() {
+  // Quitting ends the scene as leaving it does: what keeps the world is told first.
+  for (eng::SceneService* s : scene_.services()) s->sceneUnloading();
   scene_.clear();
   ui_.reset();
   eng::AudioDevice::close();

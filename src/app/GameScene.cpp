@@ -9,6 +9,7 @@
 #include "input/InputRig.h"
 #include "saves/SettingsData.h"
 #include "saves/SettingsWindow.h"
+#include "saves/WorldAutosave.h"
 #include "world/UndoBehaviour.h"
 #include "spawn/SpawnRig.h"
 #include "platform/assets/Templates.h"
@@ -60,6 +61,7 @@ void buildSandbox(eng::Scene& scene) {
   saves::buildSettingsWindow(scene, *cam->children()[0], SettingsData::current());
   buildSpawnRig(scene, *cam->children()[0]);  // the menu, tab bar, hints and the map loader
   files::buildFilesButton(scene, *cam->children()[0], files::buildFilesBrowser(scene), {1, 1}, {-404, -12});
+  scene.create("WorldAutosave")->addComponent<WorldAutosave>();  // after the map: a continued world stands on it
 }
 
 void registerGameScene() {

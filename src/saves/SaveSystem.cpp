@@ -77,6 +77,9 @@ bool isGlued(const GameObject& o, const GameObject& unit) {
   return p && p->objectId != 0;
 }
 
+/// Kinds whose far point in the world is placed by the load offset (ropes, rods, springs).
+bool usesWorldOffset(int kind) { return (kind >= 1 && kind <= 5) || kind == 9; }
+
 /// Clothes and dressings on a limb: saved as the limb's clothesIds, not as parts.
 bool isWorn(const GameObject& o) {
   if (auto* w = o.getComponent<Wear>(); w && w->weared) return true;
@@ -226,14 +229,15 @@ std::vector<std::uint8_t> SaveSystem::GetIcon(eng::Vec2 centre, const std::vecto
   return png;
 }
 
-SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameObject>>& selection, bool withIcon) {
+SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameObject>>& selection,
+                                             const MakeOptions& how) {
   // Objects that are not spawnable items are dropped, with their selection tint.
-  std::erase_if(selection, [](Ref<GameObject>& r) {
+  std::erase_if(selection, [&how](Ref<GameObject>& r) {
     GameObject* o = r.get();
     if (!o) return true;
     Properties* p = o->getComponent<Properties>();
     if (p && p->objectId == -1 && modIdOf(rootOf(*o)).empty()) {
-      clearTint(*o);
+      if (how.clearSelectionTint) clearTint(*o);
       return true;
     }
     return false;
@@ -245,7 +249,7 @@ SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameOb
   int count = 0;
   for (auto& r : selection) {
     GameObject& o = *r;
-    clearTint(o);
+    if (how.clearSelectionTint) clearTint(o);
     GameObject& root = rootOf(o);
     if (std::find(roots.begin(), roots.end(), &root) != roots.end()) continue;
     roots.push_back(&root);
@@ -259,12 +263,12 @@ SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameOb
       }
     }
   }
-  eng::Vec2 centre = count ? sum / float(count) : eng::Vec2{};
+  eng::Vec2 centre = how.centre ? *how.centre : count ? sum / float(count) : eng::Vec2{};
 
   SaveObjectDataContainer save;
   save.versionId = verison;
   save.iconSize = SaveVec2(64, 64);
-  if (withIcon && !roots.empty()) save.icon = GetIcon(centre, roots);
+  if (how.icon && !roots.empty()) save.icon = GetIcon(centre, roots);
 
   // The entries: top-level objects, and glued objects as entries of their own written before
   // the object they are glued to.
@@ -353,10 +357,22 @@ SaveObjectDataContainer SaveSystem::MakeSave(int verison, std::vector<Ref<GameOb
       GameObject* far = k.endObject.get();
       bool world = far && far == GlobalSetting::defaultConstraintBody.get();
       int e = positionIn(saveIds, far);
+      // A wire ends on the device part of an item (a car's wheel); the item is what is saved,
+      // and the tool finds the same device on it again.
+      if (e == -1 && !world && far && k.constraintId == constraint_kind::Wire)
+        for (GameObject* up = far->parent(); up && e == -1; up = up->parent()) e = positionIn(saveIds, up);
       if (e == -1 && !world) continue;  // its far end is not saved
       ConstraintSaveData d(k);
       d.startObjectId = positionIn(saveIds, &o);
       d.endObjectId = world ? -2 : e;
+      // A link to the world holds its far point where it is now, as seen from where the object
+      // is now (world axes), which is how a load puts it back; the point noted when the link was
+      // made is stale once the object has swung.
+      if (world && k.joint && usesWorldOffset(k.constraintId)) {
+        eng::Vec2 anchor = far->transform().transformPoint(k.joint->connectedAnchor());
+        eng::Vec2 here = o.transform().position2();
+        d.endPoint = SaveVec3(eng::Vec3{anchor.x - here.x, anchor.y - here.y, 0});
+      }
       rec.constraints.push_back(d);
     }
     for (const CollidersPair& pair : p->collidersPairs) {
@@ -552,8 +568,7 @@ void SaveSystem::restoreClothes(HumanController& h, const std::vector<int>& ids)
 
 eng::Vec2 SaveSystem::linkOffset(const ConstraintSaveData& k, const GameObject& start, bool isFlipped,
                                  eng::Vec3 loadPosition) {
-  bool toWorldKind = (k.constraintId >= 1 && k.constraintId <= 5) || k.constraintId == 9;
-  if (!toWorldKind || k.endObjectId != -2) return {};
+  if (!usesWorldOffset(k.constraintId) || k.endObjectId != -2) return {};
   const GameObject& root = rootOf(const_cast<GameObject&>(start));
   eng::Vec2 v = root.transform().inverseTransformPoint(start.transform().position2());
   float b = loadPosition.x - 2 * k.endPoint.x;

@@ -8,6 +8,7 @@
 /// object and then its parts. The writer numbers them the same way, so glued objects keep their
 /// glue, links and held items in any reader that follows the file order.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,21 @@ class SaveSystem : public eng::Component {
 
   // ---- the same work on records, for tests, tools and the autosave ----
 
+  /// How a record is made: with the icon, about the group's own centre, clearing the selection
+  /// tint (a save of the selection); the autosave of the whole world draws no icon, keeps world
+  /// positions (centre (0, 0)) and leaves the player's selection as it is.
+  struct MakeOptions {
+    bool icon = true;
+    std::optional<eng::Vec2> centre;
+    bool clearSelectionTint = true;
+  };
   /// Builds the record of a group of objects (objects that may not be saved are removed from
   /// the selection first). Fills saveIds.
-  SaveObjectDataContainer MakeSave(int verison, std::vector<eng::Ref<eng::GameObject>>& selection, bool withIcon = true);
+  SaveObjectDataContainer MakeSave(int verison, std::vector<eng::Ref<eng::GameObject>>& selection,
+                                   const MakeOptions& how);
+  SaveObjectDataContainer MakeSave(int verison, std::vector<eng::Ref<eng::GameObject>>& selection) {
+    return MakeSave(verison, selection, MakeOptions{});
+  }
   /// Builds a read record under a new group object at the world origin (see Load); null and the
   /// reason in `why` when nothing could be placed.
   eng::GameObject* Place(const SaveObjectDataContainer& save, bool mustBeDestroyed, eng::Vec3 loadPosition,

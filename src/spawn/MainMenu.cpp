@@ -2,6 +2,7 @@
 
 #include "saves/SettingsData.h"
 #include "saves/SettingsWindow.h"
+#include "saves/WorldAutosave.h"
 #include "spawn/Exit.h"
 
 #include "files/FilesBrowserUi.h"
@@ -243,6 +244,16 @@ void buildMainMenu(eng::Scene& scene) {
     bo.addComponent<ChangeGameScene>();
     b.onClick.persistent.push_back(eng::PersistentCall{&bo, "ChangeSceneType", eng::MsgArg(key)});
     b.onClick.persistent.push_back(eng::PersistentCall{&loader, "Change", {}});
+  }
+  // The world left last time, offered back.
+  if (std::optional<std::string> map = WorldAutosave::continuable()) {
+    auto& c = textButton(scene, canvas, "ContinueButton", "Continue", {0, 1}, {0, 1}, {480, -24}, {320, 72}, kAccent, 28);
+    GameObject& co = c.gameObject();
+    label(makeRect(scene, co, "Where", {0.5f, 0}, {0.5f, 1}, {0, -4}, {320, 28}),
+          map->empty() ? std::string("the world you left") : "the world you left on " + *map, 18, kText);
+    co.addComponent<ContinueWorld>()->map = *map;
+    c.onClick.persistent.push_back(eng::PersistentCall{&co, "Continue", {}});
+    c.onClick.persistent.push_back(eng::PersistentCall{&loader, "Change", {}});
   }
   auto& exit = textButton(scene, col, "ExitButton", "Exit", {0.5f, 0}, {0.5f, 0}, {0, 18}, {372, 54}, kDanger, 24);
   exit.gameObject().addComponent<Exit>();

@@ -9,6 +9,7 @@
 #include "humans/Head.h"
 #include "humans/HumanController.h"
 #include "mechanics/Mechanic.h"
+#include "saves/SettingsData.h"
 #include "platform/io/Png.h"
 #include "platform/physics/Joints.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -154,28 +155,57 @@ TEST_F(SaveSystemTest, TheCopyBufferAndANewSaveInTheMenu) {
 }
 
 TEST_F(SaveSystemTest, AKilledWriteLeavesTheOldFileWhole) {
-  GameObject* a = place("Crate", {0, 0});
-  std::vector<Ref<GameObject>> sel{a};
+  // A child process saves a group of humans over an older save and writes the settings, again
+  // and again, and is killed at some moment of it; the files are then whole: the old one or a
+  // new one, never a part.
+  std::vector<GameObject*> humans;
+  for (int i = 0; i < 6; ++i) humans.push_back(place(i % 2 ? "Human2" : "Human", {float(i) * 1.5f, 2}));
+  GameObject* crate = place("Crate", {-3, 0});
+  std::vector<Ref<GameObject>> sel{crate};
   sys->Save("kept", 1, sel);
   std::string before = readText(saveFile("kept"));
   ASSERT_FALSE(before.empty());
-  // A child writes a much larger save over it again and again and is killed mid-way.
-  std::string huge(8u << 20, 'x');
-  for (int round = 0; round < 5; ++round) {
+  SettingsData& settings = SettingsData::current();
+  settings.SaveVolume();
+  std::filesystem::path settingsFile = eng::DataFolder::path(SettingsData::kFile);
+  std::string settingsBefore = readText(settingsFile);
+  ASSERT_FALSE(settingsBefore.empty());
+  std::string newer;
+  {
+    std::vector<Ref<GameObject>> all;
+    for (GameObject* h : humans) all.emplace_back(h);
+    newer = saves::writeSave(sys->MakeSave(1, all));
+  }
+  ASSERT_GT(newer.size(), 5 * before.size()) << "the newer save takes a while to write";
+  for (int round = 0; round < 6; ++round) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      for (;;) (void)eng::writeFileAtomic(saveFile("kept"), huge);
+      for (int n = 0;; ++n) {
+        std::vector<Ref<GameObject>> all;
+        for (GameObject* h : humans) all.emplace_back(h);
+        sys->Save("kept", 1, all);
+        settings.KillCount = n;
+        settings.SaveVolume();
+      }
     }
-    usleep(20000 + 15000 * round);
+    usleep(useconds_t(5000 + 40000 * round));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
     std::string now = readText(saveFile("kept"));
-    EXPECT_TRUE(now == before || now == huge) << "round " << round << ": " << now.size() << " bytes";
+    EXPECT_TRUE(now == before || now == newer) << "round " << round << ": " << now.size() << " bytes";
+    std::string s = readText(settingsFile);
+    EXPECT_TRUE(SettingsData::readSettings(s).ok()) << "round " << round << ": " << s;
+    // The menu lists whole saves only: a half-written temporary file is not one of them.
+    for (auto& e : std::filesystem::directory_iterator(data / "Saves")) {
+      if (e.path().extension() == ".vyxsave") {
+        EXPECT_TRUE(saves::readSave(readText(e.path())).ok()) << e.path();
+      }
+    }
     ASSERT_TRUE(eng::writeFileAtomic(saveFile("kept"), before).ok());
   }
-  EXPECT_TRUE(saves::readSave(readText(saveFile("kept"))).ok());
 }
 
 TEST_F(SaveSystemTest, ASavedSceneComesBackTheSame) {
