@@ -122,6 +122,9 @@ void BM_LoadSave(benchmark::State& state) {
     if (!g) state.SkipWithError("the save did not load");
     else w.scene.destroy(g);
     w.scene.flushDestroy();
+    // A frame passes between two loads, as in the game: the physics step empties the broad
+    // phase's list of moved bodies, which would otherwise grow with every load.
+    w.engine.frame(1.f / 60);
     state.ResumeTiming();
   }
 }

@@ -512,7 +512,10 @@ void SaveSystem::restoreLimb(HumanController& h, const SaveObjectChild& c, int v
     head->integrity = std::clamp(d.integrity, 0.f, Head::kMaxIntegrity);
     head->ChangeBloodColorOnStart(d.bloodColor.color());
   }
-  if (AnimationController* anim = h.animController.get(); anim && d.anId != anim->animationIndex && d.anId != 0) {
+  // Only the two poses there are (1 seated, 2 walking); another number would leave the human in
+  // a pose its animation does not know.
+  bool pose = d.anId == 1 || d.anId == 2;
+  if (AnimationController* anim = h.animController.get(); anim && pose && d.anId != anim->animationIndex) {
     anim->animationIndex = d.anId;
     if (eng::Animator* a = anim->animator.get()) {
       if (d.anId == 2) a->setTrigger("WalkPermanently");
