@@ -1,18 +1,16 @@
 // Cost of placing a save: a file of N objects (crates, planks, barrels and 5 humans at 200)
 // loaded through the save system (read, build every object under the group, restore limbs,
-// joints and states) against the bare JSON parse of the same text. Printed last: one row per
-// size with both times and their ratio.
-#include <benchmark/benchmark.h>
-
+// joints and states) against the bare JSON parse of the same text, both timed in one loop on the
+// same file. Printed last: one row per size with the median times of both sides and their ratio.
 #include <unistd.h>
 
-#include <cstdio>
-#include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "BenchSupport.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -28,18 +26,19 @@
 
 namespace {
 
-/// Thread CPU time: the machine's other load does not count.
-double threadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
+using bench::threadSeconds;
 
+/// Per-file times of each side; the table shows their medians, which the machine's other load
+/// disturbs least.
 struct Row {
-  double parse = 0, load = 0;
-  long parses = 0, loads = 0;
+  std::vector<double> parse, load;
   size_t bytes = 0;
 };
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 std::map<int, Row>& rows() {
   static std::map<int, Row> r;
   return r;
@@ -95,29 +94,23 @@ struct World {
   }
 };
 
-void BM_BareJsonParse(benchmark::State& state) {
+// Both sides in the same loop, one after the other on the same file, so that both see the same
+// machine: the bare parse of the text, then the load of it (read, build, restore).
+void BM_ParseThenLoad(benchmark::State& state) {
   World w(int(state.range(0)));
   Row& r = rows()[int(state.range(0))];
   r.bytes = w.text.size();
   for (auto _ : state) {
     double t0 = threadSeconds();
-    auto j = eng::parseJson(w.text);
-    benchmark::DoNotOptimize(j);
-    r.parse += threadSeconds() - t0;
-    ++r.parses;
-  }
-  state.counters["bytes"] = double(w.text.size());
-}
-
-void BM_LoadSave(benchmark::State& state) {
-  World w(int(state.range(0)));
-  Row& r = rows()[int(state.range(0))];
-  for (auto _ : state) {
-    double t0 = threadSeconds();
+    {
+      auto j = eng::parseJson(w.text);
+      benchmark::DoNotOptimize(j);
+      r.parse.push_back(threadSeconds() - t0);
+    }
+    t0 = threadSeconds();
     auto save = saves::readSave(w.text);
     eng::GameObject* g = save.ok() ? w.sys->Place(save.value(), false, {0, 0, 0}, false, false) : nullptr;
-    r.load += threadSeconds() - t0;
-    ++r.loads;
+    r.load.push_back(threadSeconds() - t0);
     state.PauseTiming();
     if (!g) state.SkipWithError("the save did not load");
     else w.scene.destroy(g);
@@ -127,23 +120,26 @@ void BM_LoadSave(benchmark::State& state) {
     w.engine.frame(1.f / 60);
     state.ResumeTiming();
   }
+  state.counters["bytes"] = double(w.text.size());
 }
 
-BENCHMARK(BM_BareJsonParse)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadSave)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseThenLoad)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  eng::Log::setEcho(false);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::printf("\nthread CPU time per file\nobjects  file KB  bare JSON parse ms  load ms  ratio (goal <= 3 at 200)\n");
-  for (auto& [n, r] : rows())
-    if (r.parses && r.loads)
-      std::printf("%7d  %7.0f  %18.2f  %7.2f  %5.2f\n", n, double(r.bytes) / 1024, 1e3 * r.parse / double(r.parses),
-                  1e3 * r.load / double(r.loads), (r.load / double(r.loads)) / (r.parse / double(r.parses)));
+  if (!bench::runAll(argc, argv)) return 1;
+  std::printf("\nthread CPU time per file, medians; ratio: median of load / parse per iteration (goal: at most 3 at 200 objects)\n");
+  bench::SummaryTable table({"objects", "file KB", "bare JSON parse ms", "load ms", "ratio"});
+  for (auto& [n, r] : rows()) {
+    if (r.parse.empty() || r.load.empty()) continue;
+    // The ratio of each iteration's two times, which ran next to each other, then its median.
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(r.parse.size(), r.load.size()); ++i)
+      if (r.parse[i] > 0) ratios.push_back(r.load[i] / r.parse[i]);
+    table.row({std::to_string(n), bench::num(double(r.bytes) / 1024, 0), bench::num(1e3 * median(r.parse), 2),
+               bench::num(1e3 * median(r.load), 2), bench::num(median(ratios), 2)});
+  }
+  table.print();
   return 0;
 }
