@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 #include "world/Properties.h"
+#include "world/SlowMotion.h"
 
 namespace app {
 namespace {
@@ -117,14 +118,19 @@ void registerCoreCommands(App& app) {
     for (long i = 0; i < n && !Console::quitRequested(); ++i) app.runFrame();
     return std::string();
   });
-  Console::add("timescale", "[X]: shows or sets the time scale (0 to 100)", [](const Console::Args& a) {
+  Console::add("timescale", "[X]: shows or sets the time scale (0 to 100)", [&app](const Console::Args& a) {
     float v;
     if (a.empty()) return std::to_string(eng::Time::timeScale());
     if (!Console::toFloat(a[0], v) || !(v >= 0 && v <= eng::Time::maxTimeScale)) {
       Console::fail("timescale takes a number from 0 to " + std::to_string(int(eng::Time::maxTimeScale)));
       return std::string();
     }
-    eng::Time::setTimeScale(v);
+    // The world's speed control owns the time scale where there is one; it takes the new scale
+    // at once instead of easing back to its old target.
+    if (auto* slow = app.scene().findObjectOfType<SlowMotion>())
+      slow->setNow(v);
+    else
+      eng::Time::setTimeScale(v);
     return std::string();
   });
   Console::add("dump", "[FILE] [all]: the scene as JSON (to a file or the log)", [&app](const Console::Args& a) {

@@ -41,6 +41,11 @@ void SlowMotion::setScale(float scale) {
   target = scale;
 }
 
+void SlowMotion::setNow(float scale) {
+  start = target = scale;
+  Time::setTimeScale(scale);
+}
+
 void SlowMotion::onFrame() {
   if (SettingsData* s = GlobalSetting::settings.get()) slowMotionScale = s->slowMotionScale;
   if (Time::timeScale() != target) {

@@ -32,6 +32,8 @@ class SlowMotion : public eng::Component {
   void ToggleSlow();
   void Fast();
   void setScale(float scale);
+  /// Sets the time scale at once, without easing, and keeps it as the target.
+  void setNow(float scale);
   static void describe(eng::TypeInfo& t) {
     t.message("Play", &SlowMotion::Play);
     t.message("Pause", &SlowMotion::Pause);

@@ -72,3 +72,15 @@ TEST_F(SlowMotionTest, AnOpenAdvertisementHoldsTheWorldStill) {
   run(0.02f);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.f) << "an old finished change jumps back to its target";
 }
+
+TEST_F(SlowMotionTest, ASpeedSetAtOnceStaysInsteadOfEasingBack) {
+  for (float v : {0.f, 0.3f, 4.f}) {
+    slow->setNow(v);
+    EXPECT_FLOAT_EQ(Time::timeScale(), v);
+    run(1.5f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), v) << "the target is the scale that was set";
+  }
+  slow->Play();
+  run(1.1f);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);
+}
