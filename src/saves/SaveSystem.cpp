@@ -483,17 +483,30 @@ void SaveSystem::restoreLimb(HumanController& h, const SaveObjectChild& c, int v
     return;
   }
   const HumanData& d = c.humanData[0];
-  std::vector<std::uint8_t> bytes = versionId != 0 ? saves::AsciiToBytes(d.textureOPT) : d.texture;
-  if (auto* r = h.gameObject().getComponent<eng::SpriteRenderer>(); r && r->sprite && !bytes.empty()) {
-    auto image = eng::decodePng(bytes, saves::kMaxLimbTextureSide, saves::kMaxLimbTextureSide);
+  auto* r = h.gameObject().getComponent<eng::SpriteRenderer>();
+  const std::string key = versionId != 0 ? d.textureOPT : std::string(d.texture.begin(), d.texture.end());
+  if (r && r->sprite && !key.empty()) {
+    // The humans of one save mostly share their limbs' pictures: each is decoded once per load.
+    std::shared_ptr<const LimbPicture>& pic = limbPictures_[key];
+    if (!pic) {
+      auto made = std::make_shared<LimbPicture>();
+      std::vector<std::uint8_t> bytes = versionId != 0 ? saves::AsciiToBytes(d.textureOPT) : d.texture;
+      auto image = eng::decodePng(bytes, saves::kMaxLimbTextureSide, saves::kMaxLimbTextureSide);
+      if (image.ok()) {
+        made->width = image->width;
+        made->height = image->height;
+        made->pixels.resize(size_t(image->width) * size_t(image->height));
+        for (size_t i = 0; i < made->pixels.size(); ++i)
+          made->pixels[i] = {image->pixels[i * 4], image->pixels[i * 4 + 1], image->pixels[i * 4 + 2],
+                             image->pixels[i * 4 + 3]};
+      }
+      pic = std::move(made);
+    }
     // A picture of another size than the limb's own would be painted out of range.
-    if (image.ok() && r->sprite->texture && image->width == r->sprite->texture->width() &&
-        image->height == r->sprite->texture->height()) {
-      auto tex = eng::Texture::create(image->width, image->height);
-      std::vector<eng::Color32> px(size_t(image->width) * size_t(image->height));
-      for (size_t i = 0; i < px.size(); ++i)
-        px[i] = {image->pixels[i * 4], image->pixels[i * 4 + 1], image->pixels[i * 4 + 2], image->pixels[i * 4 + 3]};
-      tex->setPixels(px);
+    if (pic->width > 0 && r->sprite->texture && pic->width == r->sprite->texture->width() &&
+        pic->height == r->sprite->texture->height()) {
+      auto tex = eng::Texture::create(pic->width, pic->height);
+      tex->setPixels(pic->pixels);
       tex->filter = eng::FilterMode::Point;
       tex->apply();
       r->sprite = eng::Sprite::create(tex, {}, {0.5f, 0.5f}, r->sprite->pixelsPerUnit, h.gameObject().name + "(saved)");
@@ -606,6 +619,7 @@ void SaveSystem::AddConstraint(const ConstraintSaveData& k, bool isFlipped, eng:
 eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mustBeDestroyed, eng::Vec3 loadPosition,
                                    bool isFlipped, bool localLoadPreview, std::string* why) {
   loadPreview = localLoadPreview;
+  limbPictures_.clear();
   pendingLinks_.clear();
   missingMods_.clear();
   missingItems_.clear();
@@ -720,6 +734,7 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
   for (auto& m : missingMods_) notInstalled += (notInstalled.empty() ? "" : ", ") + m;
   for (auto& m : missingItems_) notInstalled += (notInstalled.empty() ? "" : ", ") + m;
   if (entryObj.empty() || std::all_of(entryObj.begin(), entryObj.end(), [](GameObject* o) { return !o; })) {
+    limbPictures_.clear();
     sc.destroy(g);
     if (why) {
       *why = save.saveObjectContainers.empty() ? "no objects" : "nothing could be placed";
@@ -791,6 +806,7 @@ eng::GameObject* SaveSystem::Place(const SaveObjectDataContainer& save, bool mus
     o->transform().setLocalPosition(s.position.vec());
   }
 
+  limbPictures_.clear();
   for (GameObject* o : remove) sc.destroy(o);
   if (skipped) eng::Log::warn("Broken save: " + std::to_string(skipped) + (skipped == 1 ? " object" : " objects") + " left out");
   (void)mustBeDestroyed;  // the spawner and the ghost dissolve the group (spawn::selfDestroy)

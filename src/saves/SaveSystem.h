@@ -8,7 +8,9 @@
 /// object and then its parts. The writer numbers them the same way, so glued objects keep their
 /// glue, links and held items in any reader that follows the file order.
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,12 @@ class SaveSystem : public eng::Component {
   /// Puts the clothes and dressings of a limb record back on (clothing templates only).
   void restoreClothes(HumanController& h, const std::vector<int>& ids);
   std::vector<PendingLink> pendingLinks_;
+  /// Limb pictures decoded during one load, by their stored text.
+  struct LimbPicture {
+    int width = 0, height = 0;
+    std::vector<eng::Color32> pixels;
+  };
+  std::unordered_map<std::string, std::shared_ptr<const LimbPicture>> limbPictures_;
   std::vector<std::string> missingMods_;
   std::vector<std::string> missingItems_;
 };
