@@ -1,0 +1,3 @@
+#include "mods/ModedObjectData.h"
+
+REGISTER_COMPONENT(ModedObjectData)
