@@ -7,6 +7,7 @@
 #include "constraints/ConstraintRig.h"
 #include "files/FilesBrowserUi.h"
 #include "input/InputRig.h"
+#include "mods/ModRig.h"
 #include "saves/SettingsData.h"
 #include "saves/SettingsWindow.h"
 #include "saves/WorldAutosave.h"
@@ -62,6 +63,7 @@ void buildSandbox(eng::Scene& scene) {
   buildSpawnRig(scene, *cam->children()[0]);  // the menu, tab bar, hints and the map loader
   files::buildFilesButton(scene, *cam->children()[0], files::buildFilesBrowser(scene), {1, 1}, {-404, -12});
   scene.create("WorldAutosave")->addComponent<WorldAutosave>();  // after the map: a continued world stands on it
+  mods::buildModLoader(scene, *cam, *cam->children()[0]);
 }
 
 void registerGameScene() {

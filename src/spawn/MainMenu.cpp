@@ -1,6 +1,7 @@
 #include "spawn/MainMenu.h"
 
 #include "saves/SettingsData.h"
+#include "mods/ModRig.h"
 #include "saves/SettingsWindow.h"
 #include "saves/WorldAutosave.h"
 #include "spawn/Exit.h"
@@ -260,6 +261,9 @@ void buildMainMenu(eng::Scene& scene) {
   exit.onClick.persistent.push_back(eng::PersistentCall{&exit.gameObject(), "GameExit", {}});
   saves::buildSettingsWindow(scene, canvas, SettingsData::current(), {1, 1}, {-24, -24});
   files::buildFilesButton(scene, canvas, files::buildFilesBrowser(scene), {1, 1}, {-156, -24});
+  // Mods load here already, so that the game scene's menu shows them; the mod list opens here.
+  mods::buildModLoader(scene, *camObj, canvas);
+  mods::buildModList(scene, canvas, {-24, 24});
 
   // The showcase, swapped every 5 s behind the buttons.
   GameObject* show = scene.create("Showcase");
