@@ -13,6 +13,7 @@
 #include "platform/io/Files.h"
 #include "platform/io/SafeName.h"
 #include "spawn/SpawnButtonsList.h"
+#include "spawn/SpawnMenuSorting.h"
 #include "spawn/SpawnUtil.h"
 #include "ui/LogMessage.h"
 #include "ui/UISmoothSlide.h"
@@ -72,6 +73,7 @@ eng::Routine ModLoader::listing(std::filesystem::path folder) {
     co_return;
   }
   listing_ = true;
+  passStart_ = SpawnButtonsList::modedObjects.size();
   std::vector<eng::FolderEntry> files = std::move(entries.value());
   // The platform lists in no fixed order; by name the pass is the same on every device.
   std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
@@ -109,6 +111,11 @@ eng::Routine ModLoader::loadStep(int index) {
   loadIndex = index;
   if (index < 0 || size_t(index) >= fileNames.size()) {
     loadIndex = -1;
+    // A menu that was built before these mods were registered shows them now.
+    auto& reg = SpawnButtonsList::modedObjects;
+    SpawnMenuSorting* menu = GlobalSetting::spawnMenu.get();
+    if (menu && menu->engineState.started && passStart_ < reg.size())
+      menu->AddMods(std::vector<ModedObject>(reg.begin() + std::ptrdiff_t(passStart_), reg.end()));
     if (GameObject* m = logsMenu.get())
       if (auto* slide = m->getComponent<UISmoothSlide>()) {
         slide->Open();
@@ -119,10 +126,11 @@ eng::Routine ModLoader::loadStep(int index) {
   loadFile(index);
 }
 
-GameObject* ModLoader::cloneTemplate(GameObject* tpl) {
+GameObject* ModLoader::cloneTemplate(GameObject* tpl, const std::string& fileName) {
   if (!tpl) return nullptr;
   GameObject* clone = scene().instantiate(*tpl, &templatesHolder(scene()));
-  clone->name = tpl->name;
+  // Placed copies are named after the mod ("Lamp(Clone)"), as items are after their template.
+  clone->name = mods::displayName(fileName);
   return clone;
 }
 
@@ -147,7 +155,7 @@ void ModLoader::loadFile(int index) {
   }
   if (!mods::isCurrentLayout(*j)) {
     auto old = mods::readModObject(*j);
-    GameObject* clone = old ? cloneTemplate(defaultObject.get()) : nullptr;
+    GameObject* clone = old ? cloneTemplate(defaultObject.get(), file) : nullptr;
     if (!clone) {
       eng::Log::warn(file + ": " + (old ? std::string("no object template") : old.message()));
       OnCorruptedFile(file, "Broken object data!", nullptr);
@@ -159,7 +167,7 @@ void ModLoader::loadFile(int index) {
   }
   auto mod = mods::readModObjectN(*j);
   GameObject* clone = nullptr;
-  if (mod) clone = cloneTemplate(mod->modType == 1 ? defaultLivingObject.get() : defaultObject.get());
+  if (mod) clone = cloneTemplate(mod->modType == 1 ? defaultLivingObject.get() : defaultObject.get(), file);
   if (!clone) {
     eng::Log::warn(file + ": " + (mod ? std::string("no template for its kind") : mod.message()));
     OnCorruptedFile(file, "", nullptr);
@@ -177,7 +185,7 @@ void ModLoader::loadFile(int index) {
     LoadMods(index + 1);
     return;
   }
-  if (eng::UiImage* img = icon.get()) img->sprite = (*built)->name;
+  showIcon((*built)->name);
   int tab = tabIndex(mod->type);
   Log(std::to_string(tab) + " " + mod->type);
   if (tab < 0) {
@@ -204,7 +212,7 @@ eng::Routine ModLoader::olderLayoutSteps(std::string file, int index, eng::Ref<G
     failed("Broken icon!");
     co_return;
   }
-  if (eng::UiImage* img = icon.get()) img->sprite = (*iconSprite)->name;
+  showIcon((*iconSprite)->name);
 
   co_await eng::endOfFrame();
   Log("Loading texture");
@@ -262,6 +270,13 @@ void ModLoader::registerMod(const std::string& fileName, const std::string& id, 
   SpawnButtonsList::modedObjects.push_back(std::move(m));
   // The templates stay out of play: the loader's own and every built one.
   if (GameObject* d = defaultObject.get(); d && d->activeSelf() && !d->persistent) d->setActive(false);
+}
+
+void ModLoader::showIcon(const std::string& spriteName) {
+  if (eng::UiImage* img = icon.get()) {
+    img->sprite = spriteName;
+    img->color = eng::Color::white();
+  }
 }
 
 void ModLoader::Log(const std::string& text) {

@@ -6,7 +6,8 @@
 /// older-layout file six. A small log panel shows the last two steps; a file that cannot be
 /// loaded gets a rising notice (file name + " is corrupted! " + message) and is skipped, and the
 /// pass always goes on with the next file. Each mod is loaded once per run: a file whose display
-/// name is registered already is passed over at the next scene start.
+/// name is registered already is passed over at the next scene start. When the pass ends, the
+/// scene's spawn menu (built at its start, before the mods were ready) takes the new mods in.
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -70,8 +71,11 @@ class ModLoader : public eng::Component {
                    const std::string& customCategory, const std::string& type, eng::GameObject& clone,
                    std::shared_ptr<eng::Sprite> iconSprite);
   int tabIndex(const std::string& type) const;
-  eng::GameObject* cloneTemplate(eng::GameObject* tpl);
+  void showIcon(const std::string& spriteName);
+  eng::GameObject* cloneTemplate(eng::GameObject* tpl, const std::string& fileName);
   std::filesystem::path folder_;
   bool listing_ = false;
   int pendingSteps_ = 0;
+  /// Registry size when the pass began: what it registers comes after.
+  size_t passStart_ = 0;
 };

@@ -44,18 +44,19 @@ GameObject& noticeTemplate(eng::Scene& scene) {
 }  // namespace
 
 ModLoader& buildModLoader(eng::Scene& scene, GameObject& camera, GameObject& canvas) {
-  // The panel rests in view at the bottom-left while mods load, and slides out of view (its
-  // open position) once the pass is over.
-  GameObject& menu = makeRect(scene, canvas, "ModsLoadingLog", {0, 0}, {0, 0}, {12, 12}, {kPanelW, kPanelH});
+  // The panel rests in view above the bottom bar while mods load, and slides down out of view
+  // (its open position) once the pass is over.
+  GameObject& menu = makeRect(scene, canvas, "ModsLoadingLog", {0.5f, 0}, {0.5f, 0}, {0, 96}, {kPanelW, kPanelH});
   panel(menu, kPanel);
   auto* slide = menu.addComponent<UISmoothSlide>();
-  slide->targetPos = {-(kPanelW + 24), 0};
+  slide->targetPos = {0, -(96 + kPanelH + 24)};
   slide->customLerpSpeed = true;
   slide->lerpTime = 0.4f;
   GameObject& iconObj = makeRect(scene, menu, "Icon", {0, 0.5f}, {0, 0.5f}, {10, 0}, {48, 48});
   auto& icon = *iconObj.addComponent<eng::UiImage>();
   icon.preserveAspect = true;
   icon.raycastTarget = false;
+  icon.color = eng::Color{1, 1, 1, 0};  // shown once a mod's icon is in it
   GameObject& name = makeRect(scene, menu, "FileName", {0, 1}, {0, 1}, {66, -6}, {kPanelW - 74, 30});
   auto& fileText = label(name, "Mods", 19, kAccent, eng::TextAnchor::MiddleLeft);
   GameObject& lines = makeRect(scene, menu, "Lines", {0, 1}, {0, 1}, {66, -38}, {kPanelW - 74, 52});

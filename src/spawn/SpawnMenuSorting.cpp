@@ -68,11 +68,16 @@ void SpawnMenuSorting::MenuStart() {
   GetCopy();
 }
 
-void SpawnMenuSorting::addMods() {
+void SpawnMenuSorting::addMods() { addModsToCatalogue(SpawnButtonsList::modedObjects); }
+
+std::vector<size_t> SpawnMenuSorting::addModsToCatalogue(const std::vector<ModedObject>& mods) {
+  std::vector<size_t> touched;
   auto& tabs = *SpawnButtonsList::localSpawnButtonList;
-  for (const ModedObject& m : SpawnButtonsList::modedObjects) {
+  for (const ModedObject& m : mods) {
     auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const SpawnButtonList& t) { return t.name == m.type; });
     if (tab == tabs.end()) continue;
+    size_t index = size_t(tab - tabs.begin());
+    if (std::find(touched.begin(), touched.end(), index) == touched.end()) touched.push_back(index);
     eng::Log::info(std::to_string(tab - tabs.begin()) + " " + m.type);
     auto& cats = tab->category;
     auto cat = std::find_if(cats.begin(), cats.end(), [&](const Category& c) { return c.name == m.category; });
@@ -85,6 +90,24 @@ void SpawnMenuSorting::addMods() {
       }
     }
     cat->buttons.push_back(SpawnButton{m.name, "", m.icon, m.Object.get()});
+  }
+  return touched;
+}
+
+void SpawnMenuSorting::AddMods(const std::vector<ModedObject>& mods) {
+  auto& tabs = *SpawnButtonsList::localSpawnButtonList;
+  std::vector<GameObject*> list = pages();
+  for (size_t i : addModsToCatalogue(mods)) {
+    if (i + 1 == tabs.size()) {
+      UpdateSaves();
+      continue;
+    }
+    if (i >= list.size() || list[i]->children().empty()) continue;
+    // The tab's page is laid out again from the catalogue, in its place among the pages.
+    GameObject& content = *list[i]->children()[0];
+    std::erase_if(buttonsGO, [&](const eng::Ref<GameObject>& b) { return !b || b->transform().isChildOf(content.transform()); });
+    for (auto& c : content.children()) scene().destroy(c.get());
+    buildTab(i, *list[i]);
   }
 }
 

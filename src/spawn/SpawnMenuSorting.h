@@ -42,6 +42,10 @@ class SpawnMenuSorting : public eng::Component {
 
   /// Menu start: the working catalogue, the saves, the mods, then the pages.
   void MenuStart();
+  /// Adds mods registered after the menu was built (the mod loader's pass ends a few frames after
+  /// the menu starts): each goes to its tab and category as at menu start, and those tabs' pages
+  /// are laid out again.
+  void AddMods(const std::vector<ModedObject>& mods);
   /// Adds a button for every save file in path (empty: the saves folder) to the last category of
   /// the last tab. A file that does not parse, or whose icon does not decode, is logged
   /// "Broken save: " + file name and skipped.
@@ -69,6 +73,8 @@ class SpawnMenuSorting : public eng::Component {
 
  private:
   void addMods();
+  /// Puts mods into the working catalogue by type and category; returns the tabs they went to.
+  std::vector<size_t> addModsToCatalogue(const std::vector<ModedObject>& mods);
   void buildTab(size_t tabIndex, eng::GameObject& page);
   eng::GameObject* makePage(bool active);
   void makeButton(const SpawnButton& b, eng::GameObject& row, bool lastTab);

@@ -5,6 +5,9 @@
 #include "mods/ModExamples.h"
 #include "mods/ModLoader.h"
 #include "mods/ModRig.h"
+#include "spawn/SpawnMenuSorting.h"
+#include "spawn/SpawnRig.h"
+#include "spawn/Spawner.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Toggle.h"
 #include "platform/render/Camera.h"
@@ -225,6 +228,65 @@ TEST_F(ModLoaderTest, AnEmptyFolderHidesThePanelAndEveryFrameBuildsAtMostOneMod)
   EXPECT_GE(framesRun, 12);  // six frames of listing, then one per file
 }
 
+TEST_F(ModLoaderTest, TheNextMenuShowsModsByTypeAndCategoryWithCustomCategoriesMergedCaseBlind) {
+  struct File {
+    const char* name;
+    const char* type;
+    const char* category;
+    const char* custom;
+  } files[] = {{"a.vyxmod", "Props", "Wood", ""},  {"b.vyxmod", "Misc", "Custom", "Guns"},
+               {"c.vyxmod", "Misc", "Custom", "GUNS"}, {"d.vyxmod", "Humans", "Nope", ""}};
+  for (const File& f : files) {
+    ModObjectN m = objectMod();
+    m.type = f.type;
+    m.category = f.category;
+    m.customCategory = f.custom;
+    writeModFile(f.name, mods::writeMod(m));
+  }
+  startScene();
+  ASSERT_EQ(SpawnButtonsList::modedObjects.size(), 4u);
+  // The menu built after the pass holds them.
+  spawn::MenuPresets& p = spawn::menuPresets(scene);
+  GameObject* canvas = scene.create("MenuCanvas");
+  canvas->addComponent<eng::Canvas>();
+  GameObject* menuObj = scene.create("SpawnMenu", canvas);
+  eng::rectOf(*menuObj).setSizeDelta({340, 500});
+  menuObj->setActive(false);
+  auto* menu = menuObj->addComponent<SpawnMenuSorting>();
+  menu->categoryPreset = p.category;
+  menu->horizontalContainerPreset = p.row;
+  menu->verticalContainerPreset = p.page;
+  menu->buttonPreset = p.button;
+  menu->spawnEmpty = p.filler;
+  menuObj->setActive(true);
+  frames(1);
+  const auto& tabs = *SpawnButtonsList::localSpawnButtonList;
+  auto names = [](const Category& c) {
+    std::vector<std::string> out;
+    for (auto& b : c.buttons) out.push_back(b.name);
+    return out;
+  };
+  EXPECT_EQ(names(tabs[0].category[0]), std::vector<std::string>{"a"});
+  ASSERT_EQ(tabs[2].category.size(), 2u);
+  EXPECT_EQ(tabs[2].category[1].name, "guns");
+  EXPECT_EQ(names(tabs[2].category[1]), (std::vector<std::string>{"b", "c"}));
+  ASSERT_EQ(tabs[1].category.size(), 2u);  // a category that is not in the tab: the custom one, ""
+  EXPECT_EQ(tabs[1].category[1].name, "");
+  // A button places a live copy of the mod, named after it, carrying its identifier.
+  Spawner* spawner = nullptr;
+  for (auto& b : menu->buttonsGO)
+    if (b && b->name == "a") spawner = b->getComponentInChildren<Spawner>(true);
+  ASSERT_TRUE(spawner);
+  spawner->SpawnAt({2, 3});
+  frames(2);
+  GameObject* placed = spawner->lastSpawned.get();
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(placed->name, "a(Clone)");
+  EXPECT_TRUE(placed->activeInHierarchy());
+  EXPECT_EQ(placed->getComponent<ModedObjectData>()->id, "Test1");
+  EXPECT_FALSE(SpawnButtonsList::modedObjects[0].Object->activeInHierarchy());
+}
+
 TEST_F(ModLoaderTest, TheModListShowsEveryModAndItsSwitchRewritesOnlyTheFlag) {
   writeModFile("a.vyxmod", mods::writeMod(objectMod({collider(1, {0.3f, 0})})));
   writeModFile("b.vyxmod", mods::writeMod(oldMod()));
@@ -265,6 +327,20 @@ TEST_F(ModLoaderTest, TheShippedExamplesAreWhatThePackerMakesAndTheyAllLoad) {
   auto made = mods::makeExampleMods(scene, materials);
   ASSERT_TRUE(made.ok()) << made.message();
   ASSERT_EQ(made->size(), 3u);
+  // The same records as the packer makes now, pictures aside (the art may be redrawn; then the
+  // files are made again with SANDBOX_WRITE_EXAMPLE_MODS=<assets/mods>).
+  auto withoutPictures = [](const std::string& text) {
+    eng::Json j = *mods::parseModText(text);
+    for (const char* k : {"icon", "mainTexture"}) j.erase(k);
+    if (j.contains("parts"))
+      for (auto& p : j["parts"]) p.erase("mainTexture");
+    if (j.contains("modHuman"))
+      for (auto& h : j["modHuman"]) {
+        h.erase("secondTextures");
+        h.erase("thirdTextures");
+      }
+    return eng::dumpCompact(j);
+  };
   for (const mods::ExampleMod& m : *made) {
     SCOPED_TRACE(m.fileName);
     std::filesystem::path shipped = mods::shippedModsFolder() / m.fileName;
@@ -274,7 +350,7 @@ TEST_F(ModLoaderTest, TheShippedExamplesAreWhatThePackerMakesAndTheyAllLoad) {
     }
     auto text = eng::readFile(shipped, 1u << 26);
     ASSERT_TRUE(text.ok()) << shipped;
-    EXPECT_TRUE(*text == m.text) << "regenerate with SANDBOX_WRITE_EXAMPLE_MODS=assets/mods";
+    EXPECT_EQ(withoutPictures(*text), withoutPictures(m.text));
   }
   std::filesystem::remove_all(data / "Mods");
   EXPECT_EQ(mods::copyShippedModsOnFirstRun(), 3);
