@@ -180,12 +180,15 @@ BENCHMARK(BM_BuildAllInOneGo)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv) {
   if (!bench::runAll(argc, argv)) return 1;
-  bench::SummaryTable t({"mod files", "registered", "frames", "to last registered ms", "longest frame ms",
-                         "frame budget ms", "all in one go ms", "spread / one go"});
+  // "to last registered" is the work of the frames alone; a game at 60 frames a second takes
+  // frames / 60 seconds for the pass.
+  bench::SummaryTable t({"mod files", "registered", "frames", "at 60 fps s", "to last registered ms",
+                         "longest frame ms", "frame budget ms", "all in one go ms", "spread / one go"});
   for (auto& [n, r] : rows()) {
     if (!r.runs || !r.oneGoRuns) continue;
     double spread = r.spreadMs / r.runs, oneGo = r.oneGoMs / r.oneGoRuns;
-    t.row({std::to_string(n), std::to_string(r.registered), std::to_string(r.frames), bench::num(spread),
+    t.row({std::to_string(n), std::to_string(r.registered), std::to_string(r.frames), bench::num(r.frames / 60.0, 2),
+           bench::num(spread),
            bench::num(r.longestFrameMs, 2), "50", bench::num(oneGo), bench::num(spread / oneGo, 2)});
   }
   t.print();

@@ -160,20 +160,6 @@ eng::Result<std::vector<ExampleMod>> makeExampleMods(eng::Scene& scene, const st
 
 std::filesystem::path shippedModsFolder() { return std::filesystem::path(eng::assetsDir()) / "mods"; }
 
-int copyShippedModsOnFirstRun() {
-  std::filesystem::path folder = modsFolder();
-  if (folder.empty() || eng::pathExists(folder)) return 0;
-  if (!eng::createFolders(folder)) return 0;
-  auto listing = eng::listFolder(shippedModsFolder());
-  if (!listing) return 0;
-  int copied = 0;
-  for (const eng::FolderEntry& f : listing.value()) {
-    if (f.isFolder || !hasModExtension(f.name)) continue;
-    if (installShippedMod(f.name)) ++copied;
-  }
-  return copied;
-}
-
 eng::Status installShippedMod(const std::string& fileName) {
   auto from = eng::childPath(shippedModsFolder(), fileName);
   if (!from) return eng::fail(from.message());

@@ -1,7 +1,8 @@
 #pragma once
 /// The example mods the game ships (assets/mods): an object, a human and a file of the older
-/// layout, each made from the game's own pictures by the game's own packer. The data folder's first
-/// run copies them into the mods folder, so a new player finds them in the spawn menu.
+/// layout, each made from the game's own pictures by the game's own packer. The loader of every
+/// scene loads them after the mods folder's files, so a new player finds them in the spawn menu
+/// without anything being written to the player's own folder.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,9 +23,6 @@ eng::Result<std::vector<ExampleMod>> makeExampleMods(eng::Scene& scene, const st
 
 /// Folder of the shipped example mods (assets/mods).
 std::filesystem::path shippedModsFolder();
-/// On the data folder's first run (no mods folder yet) makes the folder and copies the shipped
-/// mods into it. Returns the number copied.
-int copyShippedModsOnFirstRun();
 /// Copies one shipped mod file (by name) into the mods folder, replacing one of that name.
 eng::Status installShippedMod(const std::string& fileName);
 

@@ -36,6 +36,7 @@ void ModLoader::visit(eng::FieldVisitor& v) {
   v("icon", icon);
   v("fileNames", fileNames);
   v("loadIndex", loadIndex);
+  v("builtInMods", builtInMods);
 }
 
 void ModLoader::describe(eng::TypeInfo& t) {
@@ -59,13 +60,15 @@ GameObject& ModLoader::templatesHolder(eng::Scene& scene) {
 
 void ModLoader::GetList(const std::string& path) {
   if (loading()) return;  // one pass at a time
-  if (path.empty()) mods::copyShippedModsOnFirstRun();
-  startRoutine(listing(path.empty() ? mods::modsFolder() : std::filesystem::path(path)));
+  startRoutine(listing(path.empty() ? mods::modsFolder() : std::filesystem::path(path), path.empty()));
 }
 
-eng::Routine ModLoader::listing(std::filesystem::path folder) {
+eng::Routine ModLoader::listing(std::filesystem::path folder, bool withBuiltIn) {
   folder_ = folder;
   fileNames.clear();
+  filePaths_.clear();
+  // The mods folder of a new player does not exist yet; the shipped mods load all the same.
+  if (withBuiltIn && !eng::pathExists(folder)) (void)eng::createFolders(folder);
   auto entries = eng::listFolder(folder);
   if (!entries) {
     eng::Log::error("List error");
@@ -76,7 +79,16 @@ eng::Routine ModLoader::listing(std::filesystem::path folder) {
   passStart_ = SpawnButtonsList::modedObjects.size();
   std::vector<eng::FolderEntry> files = std::move(entries.value());
   // The platform lists in no fixed order; by name the pass is the same on every device.
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  auto byName = [](const auto& a, const auto& b) { return a.name < b.name; };
+  std::sort(files.begin(), files.end(), byName);
+  if (withBuiltIn && !builtInMods.empty())
+    if (auto shipped = eng::listFolder(builtInMods)) {
+      std::vector<eng::FolderEntry> more = std::move(shipped.value());
+      std::sort(more.begin(), more.end(), byName);
+      for (eng::FolderEntry& f : more)
+        if (std::none_of(files.begin(), files.end(), [&](const eng::FolderEntry& e) { return e.name == f.name; }))
+          files.push_back(std::move(f));
+    }
   for (const eng::FolderEntry& f : files) {
     co_await eng::endOfFrame();
     if (f.isFolder || !mods::hasModExtension(f.name) || !eng::safeFileName(f.name)) continue;
@@ -90,6 +102,7 @@ eng::Routine ModLoader::listing(std::filesystem::path folder) {
     auto& reg = SpawnButtonsList::modedObjects;
     if (std::any_of(reg.begin(), reg.end(), [&](const ModedObject& m) { return m.name == name; })) continue;
     fileNames.push_back(f.name);
+    filePaths_.push_back(f.path);
   }
   listing_ = false;
   if (fileNames.empty()) {
@@ -145,8 +158,7 @@ void ModLoader::loadFile(int index) {
   // One handler around the whole step: whatever fails, the file is reported and the next loads.
   const std::string file = fileNames[size_t(index)];
   Log("Reading file");
-  auto path = eng::childPath(folder_, file);
-  auto text = path ? eng::readTextFile(*path, eng::kMaxModBytes) : eng::Result<std::string>(eng::fail(path.message()));
+  auto text = eng::readTextFile(filePaths_[size_t(index)], eng::kMaxModBytes);
   auto j = text ? mods::parseModText(*text) : eng::Result<eng::Json>(eng::fail(text.message()));
   if (!j) {
     OnCorruptedFile(file, "Broken JSON!", nullptr);

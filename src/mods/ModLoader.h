@@ -39,6 +39,10 @@ class ModLoader : public eng::Component {
   std::deque<eng::Ref<eng::GameObject>> logs;
   /// The file whose loading step ran last; -1 while no pass runs.
   int loadIndex = -1;
+  /// A folder of mods that come with the game (the shipped examples), loaded after the mods
+  /// folder's own files by a pass over the mods folder; a file of the same name in the mods
+  /// folder wins. Empty: none.
+  std::string builtInMods;
 
   void visit(eng::FieldVisitor& v) override;
   static void describe(eng::TypeInfo& t);
@@ -62,7 +66,7 @@ class ModLoader : public eng::Component {
   static eng::GameObject& templatesHolder(eng::Scene& scene);
 
  private:
-  eng::Routine listing(std::filesystem::path folder);
+  eng::Routine listing(std::filesystem::path folder, bool withBuiltIn);
   eng::Routine loadStep(int index);
   eng::Routine olderLayoutSteps(std::string fileName, int index, eng::Ref<eng::GameObject> clone,
                                 std::shared_ptr<ModObject> rec);
@@ -74,6 +78,8 @@ class ModLoader : public eng::Component {
   void showIcon(const std::string& spriteName);
   eng::GameObject* cloneTemplate(eng::GameObject* tpl, const std::string& fileName);
   std::filesystem::path folder_;
+  /// Where each of fileNames lies.
+  std::vector<std::filesystem::path> filePaths_;
   bool listing_ = false;
   int pendingSteps_ = 0;
   /// Registry size when the pass began: what it registers comes after.

@@ -1,6 +1,7 @@
 #include "mods/ModRig.h"
 
 #include "mods/GetModsList.h"
+#include "mods/ModExamples.h"
 #include "mods/ModLoader.h"
 #include "platform/assets/Templates.h"
 #include "platform/gui/Layout.h"
@@ -77,6 +78,7 @@ ModLoader& buildModLoader(eng::Scene& scene, GameObject& camera, GameObject& can
   loader->defaultObject = eng::Templates::find(kObjectTemplate);
   loader->defaultLivingObject = eng::Templates::find(kHumanTemplate);
   loader->icon = &icon;
+  loader->builtInMods = shippedModsFolder().string();
   return *loader;
 }
 

@@ -5,6 +5,7 @@
 #include "mods/ModExamples.h"
 #include "mods/ModLoader.h"
 #include "mods/ModRig.h"
+#include "humans/HumanController.h"
 #include "spawn/SpawnMenuSorting.h"
 #include "spawn/SpawnRig.h"
 #include "spawn/Spawner.h"
@@ -34,13 +35,14 @@ struct ModLoaderTest : ModTest {
     ModTest::TearDown();
   }
   /// A scene start: a main camera with its canvas and the loader, run until the pass is over.
-  ModLoader& startScene(int maxFrames = 400) {
+  ModLoader& startScene(int maxFrames = 400, bool withShippedMods = false) {
     GameObject* cam = scene.create("Main Camera");
     cam->tag = "MainCamera";
     cam->addComponent<eng::Camera>();
     GameObject* canvas = scene.create("Canvas", cam);
     canvas->addComponent<eng::Canvas>();
     ModLoader& l = mods::buildModLoader(scene, *cam, *canvas);
+    if (!withShippedMods) l.builtInMods.clear();
     frames(1);
     for (int i = 0; i < maxFrames && l.loading(); ++i) frames(1);
     return l;
@@ -352,15 +354,17 @@ TEST_F(ModLoaderTest, TheShippedExamplesAreWhatThePackerMakesAndTheyAllLoad) {
     ASSERT_TRUE(text.ok()) << shipped;
     EXPECT_EQ(withoutPictures(*text), withoutPictures(m.text));
   }
-  std::filesystem::remove_all(data / "Mods");
-  EXPECT_EQ(mods::copyShippedModsOnFirstRun(), 3);
-  EXPECT_EQ(mods::copyShippedModsOnFirstRun(), 0);  // only the first run
-  SpawnButtonsList::spawnButtonList->push_back(SpawnButtonList{"Misc2", {}});
-  startScene();
+  // Every scene's loader takes them after the player's own files, which win by name; nothing
+  // is written to the player's folder.
+  ModObjectN own = objectMod();
+  own.type = "Props";
+  writeModFile("OldBarrel.vyxmod", mods::writeMod(own));
+  startScene(400, true);
   EXPECT_TRUE(notices().empty());
-  std::vector<std::string> r = registered();
-  std::sort(r.begin(), r.end());
-  EXPECT_EQ(r, (std::vector<std::string>{"GlowBox", "Greenskin", "OldBarrel"}));
+  EXPECT_EQ(registered(), (std::vector<std::string>{"OldBarrel", "GlowBox", "Greenskin"}));
+  EXPECT_EQ(SpawnButtonsList::modedObjects[0].type, "Props");
+  EXPECT_EQ(SpawnButtonsList::modedObjects[2].Object->getComponentsInChildren<HumanController>(true).size(), 14u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data / "Mods"), {}), 1);
 }
 
 }  // namespace
