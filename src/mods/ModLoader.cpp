@@ -12,6 +12,7 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/io/Files.h"
 #include "platform/io/SafeName.h"
+#include "saves/SaveSystem.h"
 #include "spawn/SpawnButtonsList.h"
 #include "spawn/SpawnMenuSorting.h"
 #include "spawn/SpawnUtil.h"
@@ -57,6 +58,26 @@ GameObject& ModLoader::templatesHolder(eng::Scene& scene) {
   h->persistent = true;
   return *h;
 }
+
+void ModLoader::installSaveHooks() {
+  SaveSystem::itemResolver.identify = [](const GameObject& placed) -> std::string {
+    auto* d = placed.getComponent<ModedObjectData>();
+    return d ? d->id : std::string();
+  };
+  SaveSystem::itemResolver.find = [](const std::string& id) -> GameObject* {
+    // The first mod of that identifier, failing that the first of that name.
+    for (const ModedObject& m : SpawnButtonsList::modedObjects)
+      if (m.id == id && m.Object) return m.Object.get();
+    for (const ModedObject& m : SpawnButtonsList::modedObjects)
+      if (m.name == id && m.Object) return m.Object.get();
+    return nullptr;
+  };
+}
+
+namespace {
+// Placed mod objects are saved by their identifier from the start of the program.
+[[maybe_unused]] const bool saveHooks = (ModLoader::installSaveHooks(), true);
+}  // namespace
 
 void ModLoader::GetList(const std::string& path) {
   if (loading()) return;  // one pass at a time

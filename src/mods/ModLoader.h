@@ -62,6 +62,9 @@ class ModLoader : public eng::Component {
   bool loading() const { return listing_ || loadIndex >= 0 || pendingSteps_ > 0; }
   /// The folder of the running pass.
   const std::filesystem::path& folder() const { return folder_; }
+  /// Lets the save system save placed mod objects by their identifier and build them again from
+  /// the registry (installed when the program starts).
+  static void installSaveHooks();
   /// The persistent, inactive holder of the built mod templates (made once per run).
   static eng::GameObject& templatesHolder(eng::Scene& scene);
 
