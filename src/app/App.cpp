@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "modbuilder/ModBuilderScene.h"
 
 #include "app/GameScene.h"
 #include "app/PlatformLinks.h"
@@ -179,6 +180,7 @@ void App::startUp() {
   registerScenes();
   registerGameScene();
   registerSpawnScenes();
+  modbuilder::registerModBuilderScene();
   registerCoreCommands(*this);
   std::string first = opt_.scene;
   if (first.empty()) first = eng::Scene::hasScene("MainMenu") ? "MainMenu" : "Sandbox";

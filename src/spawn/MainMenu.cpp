@@ -256,6 +256,11 @@ void buildMainMenu(eng::Scene& scene) {
     c.onClick.persistent.push_back(eng::PersistentCall{&co, "Continue", {}});
     c.onClick.persistent.push_back(eng::PersistentCall{&loader, "Change", {}});
   }
+  // The mod builder, a scene of its own: at the bottom-right corner, clear of the maps.
+  auto& builder = textButton(scene, canvas, "ModBuilderButton", "Build an item", {1, 0}, {1, 0}, {-24, 24}, {240, 54},
+                             kAccentDim, 24);
+  builder.gameObject().addComponent<ChangeScene>()->sceneName = "ModBuilder";
+  builder.onClick.persistent.push_back(eng::PersistentCall{&builder.gameObject(), "Change", {}});
   auto& exit = textButton(scene, col, "ExitButton", "Exit", {0.5f, 0}, {0.5f, 0}, {0, 18}, {372, 54}, kDanger, 24);
   exit.gameObject().addComponent<Exit>();
   exit.onClick.persistent.push_back(eng::PersistentCall{&exit.gameObject(), "GameExit", {}});
