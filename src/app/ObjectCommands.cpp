@@ -221,6 +221,19 @@ std::string setField(const Console::Args& a) {
   return {};
 }
 
+std::string callOperation(const Console::Args& a, const std::string& cmd) {
+  GameObject* o = addressed(a, 0, cmd);
+  if (!o) return {};
+  if (a.size() < 2) {
+    Console::fail(cmd + " ADDRESS OPERATION [ARG]");
+    return {};
+  }
+  eng::MsgArg arg = a.size() > 2 ? messageArg(rest(a, 2)) : eng::MsgArg{};
+  int n = o->sendMessage(a[1], arg);
+  if (n == 0) Console::fail(cmd + ": nothing on " + a[0] + " takes " + a[1]);
+  return std::to_string(n) + " component(s) took " + a[1];
+}
+
 }  // namespace
 
 void registerObjectCommands() {
@@ -285,19 +298,11 @@ void registerObjectCommands() {
     if (a.size() > 3) rb->setAngularVelocity(v[2]);
     return std::string();
   });
-  Console::add("call", "ADDRESS OPERATION [ARG]: sends an operation by name to an object's components (ARG: a number, true, false or text)",
-               [](const Console::Args& a) {
-                 GameObject* o = addressed(a, 0, "call");
-                 if (!o) return std::string();
-                 if (a.size() < 2) {
-                   Console::fail("call ADDRESS OPERATION [ARG]");
-                   return std::string();
-                 }
-                 eng::MsgArg arg = a.size() > 2 ? messageArg(rest(a, 2)) : eng::MsgArg{};
-                 int n = o->sendMessage(a[1], arg);
-                 if (n == 0) Console::fail("call: nothing on " + a[0] + " takes " + a[1]);
-                 return std::to_string(n) + " component(s) took " + a[1];
-               });
+  // "operate" is the older name scenarios of the devices use (keypad keys one..zero, the Morse
+  // key's OnDown and OnUp).
+  for (const char* name : {"call", "operate"})
+    Console::add(name, "ADDRESS OPERATION [ARG]: sends an operation by name to an object's components (ARG: a number, true, false or text)",
+                 [cmd = std::string(name)](const Console::Args& a) { return callOperation(a, cmd); });
   Console::add("set", "ADDRESS Component.field[.member|.index...] JSON: sets a declared field, a member of a record or an element of a list; references are addresses (\"@ID\", \"Name[N]\", \"A/B\"; components add \":Type\")",
                setField);
   Console::add("count", "NAME [OP N]: the number of active objects of that name (with OP N: checks it)",

@@ -1,5 +1,4 @@
 // Console commands of the devices: wiring them and switching them by name.
-#include <cstdlib>
 #include <string>
 
 #include "mechanics/Mechanic.h"
@@ -74,16 +73,6 @@ std::string brakeCmd(const Console::Args& a) {
   return {};
 }
 
-std::string operateCmd(const Console::Args& a) {
-  eng::GameObject* o = a.size() >= 2 ? object(a, "operate NAME OPERATION") : nullptr;
-  if (!o) {
-    if (a.size() < 2) Console::fail("operate NAME OPERATION");
-    return {};
-  }
-  if (o->sendMessage(a[1]) == 0) Console::fail("operate: " + a[0] + " has no operation " + a[1]);
-  return {};
-}
-
 std::string watchCmd(const Console::Args& a) {
   eng::GameObject* o = object(a, "watch NAME [SIZE]");
   eng::Camera* cam = eng::Camera::main();
@@ -93,9 +82,8 @@ std::string watchCmd(const Console::Args& a) {
   }
   cam->transform().setPosition(o->transform().position2());
   if (a.size() > 1) {
-    char* end = nullptr;
-    float size = std::strtof(a[1].c_str(), &end);
-    if (end && *end == 0 && size > 0) cam->orthographicSize = size;
+    float size = 0;
+    if (Console::toFloat(a[1], size) && size > 0) cam->orthographicSize = size;
     else Console::fail("watch: bad size " + a[1]);
   }
   return {};
@@ -107,8 +95,6 @@ void registerMechanicCommands() {
   Console::add("activate", "NAME: sends Active to an object, as a tap on it does", activateCmd);
   Console::add("brake", "NAME on|off: engages or releases the brakes of every motor wheel of an object's vehicle",
                brakeCmd);
-  Console::add("operate", "NAME OPERATION: sends an operation by name to an object (keypad keys one..zero, the "
-               "Morse key's OnDown and OnUp)", operateCmd);
   Console::add("watch", "NAME [SIZE]: centres the main camera on an object (and sets its size)", watchCmd);
 }
 

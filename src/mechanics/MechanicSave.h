@@ -6,29 +6,6 @@
 #include "mechanics/Mechanic.h"
 #include "platform/core/Record.h"
 
-namespace eng {
-/// Lists of flags are written as JSON arrays of booleans; an element that is not a flag reads as
-/// false and is reported.
-template <>
-struct FieldTraits<std::vector<bool>> {
-  static Json write(const std::vector<bool>& v, FieldWriter&) {
-    Json a = Json::array();
-    for (bool b : v) a.push_back(b);
-    return a;
-  }
-  static bool read(std::vector<bool>& v, const Json& j, FieldReader& r) {
-    if (!j.is_array()) return false;
-    v.assign(j.size(), false);
-    for (size_t i = 0; i < j.size(); ++i) {
-      bool b = false;
-      if (FieldTraits<bool>::read(b, j[i], r)) v[i] = b;
-      else r.problem("bad element " + std::to_string(i));
-    }
-    return true;
-  }
-};
-}  // namespace eng
-
 struct MechanicData : eng::Record {
   float activationInput = 0;
   /// The device's number parameters in the order of its `input` record (ints stored as floats).

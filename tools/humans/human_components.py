@@ -8,7 +8,7 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "templates", "make"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "templates"))
 from common import dumps  # noqa: E402  (the template generator's layout)
 
 HERE = os.path.dirname(os.path.abspath(__file__))

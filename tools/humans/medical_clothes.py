@@ -8,7 +8,7 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "templates", "make"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "templates"))
 from common import ASSETS, body, box, comp, dumps, obj, sprite, sprite_size, write  # noqa: E402
 
 PART = {"Head": 0, "UpperBody": 1, "MiddleBody": 2, "LowerBody": 3, "UpperLegL": 4, "LowerLegL": 5,

@@ -221,6 +221,26 @@ struct FieldTraits<std::vector<T>> {
       for (auto& e : v) FieldTraits<T>::remap(e, m);
   }
 };
+/// Lists of flags are written as JSON arrays of booleans; an element that is not a flag reads as
+/// false and is reported.
+template <>
+struct FieldTraits<std::vector<bool>> {
+  static Json write(const std::vector<bool>& v, FieldWriter&) {
+    Json a = Json::array();
+    for (bool b : v) a.push_back(b);
+    return a;
+  }
+  static bool read(std::vector<bool>& v, const Json& j, FieldReader& r) {
+    if (!j.is_array()) return false;
+    v.assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      bool b = false;
+      if (FieldTraits<bool>::read(b, j[i], r)) v[i] = b;
+      else r.problem("bad element " + std::to_string(i));
+    }
+    return true;
+  }
+};
 template <class T, size_t N>
 struct FieldTraits<std::array<T, N>> {
   static Json write(const std::array<T, N>& v, FieldWriter& w) {

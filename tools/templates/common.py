@@ -3,7 +3,7 @@ import json
 import math
 import os
 
-ROOT = os.environ.get("SANDBOX_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")))
+ROOT = os.environ.get("SANDBOX_ROOT", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..")))
 ASSETS = os.path.join(ROOT, "assets")
 TEMPLATES = os.path.join(ASSETS, "templates")
 SPRITES = json.load(open(os.path.join(ASSETS, "pictures", "sprites.json")))
