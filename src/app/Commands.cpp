@@ -1,6 +1,6 @@
 #include <climits>
 #include <deque>
-#include <fstream>
+
 #include <sstream>
 
 #include "app/App.h"
@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/ObjectJson.h"
 #include "platform/gui/Gui.h"
+#include "platform/io/Files.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/time/Time.h"
 #include "world/Properties.h"
@@ -61,7 +62,7 @@ const Json* lookupPath(const Json& obj, const std::string& path) {
 }
 
 bool compare(const Json& v, const std::string& op, const std::string& want, std::string& shown) {
-  shown = v.dump();
+  shown = eng::dumpCompact(v);
   if (v.is_number()) {
     float w;
     if (!Console::toFloat(want, w)) return false;
@@ -75,7 +76,7 @@ bool compare(const Json& v, const std::string& op, const std::string& want, std:
     if (op == "~=") return std::fabs(x - w) <= std::max(0.01f * std::fabs(w), 0.01f);
     return false;
   }
-  std::string s = v.is_string() ? v.get<std::string>() : v.dump();
+  std::string s = v.is_string() ? v.get<std::string>() : eng::dumpCompact(v);
   if (op == "==") return s == want;
   if (op == "!=") return s != want;
   return false;
@@ -138,11 +139,10 @@ void registerCoreCommands(App& app) {
     std::string file;
     for (auto& w : a) (w == "all" ? all = true : (file = w, false));
     Json j = eng::dumpScene(app.scene(), all);
-    std::string text = j.dump(1);
+    std::string text = eng::dumpText(j, 1);
     if (file.empty()) return text;
-    std::ofstream f(file, std::ios::binary);
-    f << text;
-    if (!f) Console::fail("dump: cannot write " + file);
+    // Atomic: a run stopped while writing leaves the last good dump, never a part of one.
+    if (auto st = eng::writeFileAtomic(file, text); !st.ok()) Console::fail("dump: cannot write " + file + ": " + st.message());
     return std::string();
   });
   Console::add("bodies", "counts the physics bodies by type, and the awake ones", [&app](const Console::Args&) {

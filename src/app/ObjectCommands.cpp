@@ -395,11 +395,11 @@ void registerObjectCommands() {
                    }
                    ok = compareNumber(x, a[1], want);
                  } else {
-                   std::string s = v.is_string() ? v.get<std::string>() : v.dump();
+                   std::string s = v.is_string() ? v.get<std::string>() : eng::dumpCompact(v);
                    std::string w = rest(a, 2);
                    ok = a[1] == "==" ? s == w : a[1] == "!=" ? s != w : false;
                  }
-                 if (!ok) Console::fail("expect_shared failed: " + a[0] + " is " + v.dump() + ", wanted " + a[1] + " " + rest(a, 2));
+                 if (!ok) Console::fail("expect_shared failed: " + a[0] + " is " + eng::dumpCompact(v) + ", wanted " + a[1] + " " + rest(a, 2));
                  return std::string();
                });
 }

@@ -42,7 +42,7 @@ float clamp12(float p) { return std::clamp(p, 1.f, 2.f); }
 float openStrength(float p) { return mathf::clamp01(clamp12(p) - 1 + Random::range(-0.3f, 0.3f)); }
 
 std::shared_ptr<Texture> copyOf(const Sprite& s) {
-  int w = int(s.rect.w), h = int(s.rect.h);
+  int w = mathf::toInt(s.rect.w, 0, Texture::kMaxSize), h = mathf::toInt(s.rect.h, 0, Texture::kMaxSize);
   auto t = Texture::create(std::max(w, 1), std::max(h, 1));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) t->setPixel32(x, y, s.pixel(x, y));
@@ -190,8 +190,8 @@ void Pixel::paintDisc(Vec2 pos, float radius, Rule&& rule) {
     Vec2 h = toTexture(pos);
     int w = texture->width(), ht = texture->height();
     // Only pixels closer than the radius can change, so the loop keeps to the disc's box.
-    int x0 = std::max(0, int(std::floor(h.x - radius))), x1 = std::min(w - 1, int(std::ceil(h.x + radius)));
-    int y0 = std::max(0, int(std::floor(h.y - radius))), y1 = std::min(ht - 1, int(std::ceil(h.y + radius)));
+    int x0 = mathf::floorToInt(h.x - radius, 0, w), x1 = mathf::ceilToInt(h.x + radius, -1, w - 1);
+    int y0 = mathf::floorToInt(h.y - radius, 0, ht), y1 = mathf::ceilToInt(h.y + radius, -1, ht - 1);
     for (int j = y0; j <= y1; ++j)
       for (int i = x0; i <= x1; ++i) {
         float d = Vec2::distance({float(i), float(j)}, h);
@@ -322,7 +322,7 @@ void Pixel::Heal(Vec2 pos, float power, float radius, float thickness) {
 
 bool Pixel::eyeIs(Color32 c) const {
   if (!texture) return false;
-  int x = int(targetPixel.x), y = int(targetPixel.y);
+  int x = mathf::toInt(targetPixel.x, -1, texture->width()), y = mathf::toInt(targetPixel.y, -1, texture->height());
   if (x < 0 || y < 0 || x >= texture->width() || y >= texture->height()) return false;
   return texture->getPixel32(x, y) == c;
 }
@@ -332,10 +332,12 @@ bool Pixel::eyeIsBlack() const { return eyeIs({0, 0, 0, 255}); }
 void Pixel::setEye(Color32 c) {
   if (!texture) return;
   int w = texture->width(), h = texture->height();
-  int ew = std::max(1, int(eyeSize.x)), eh = std::max(1, int(eyeSize.y));
+  // The eye is never larger than the picture, whatever the file says.
+  int ew = mathf::toInt(eyeSize.x, 1, w), eh = mathf::toInt(eyeSize.y, 1, h);
+  int x0 = mathf::toInt(targetPixel.x, -w, w), y0 = mathf::toInt(targetPixel.y, -h, h);
   for (int b = 0; b < eh; ++b)
     for (int a = 0; a < ew; ++a) {
-      int x = int(targetPixel.x) + a, y = int(targetPixel.y) + b;
+      int x = x0 + a, y = y0 + b;
       // setPixel32 ignores writes outside the picture, so a badly placed eye changes nothing.
       texture->setPixel32(x, y, c);
       if (GlobalSetting::isFoolDay) texture->setPixel32(w - 1 - x, h - y, c);
@@ -352,7 +354,7 @@ void Pixel::Blind() {
 void Pixel::Blink() {
   HumanController* c = controller.get();
   if (!c || !c->isHead || !texture) return;
-  int x = int(targetPixel.x), y = int(targetPixel.y);
+  int x = mathf::toInt(targetPixel.x, -1, texture->width()), y = mathf::toInt(targetPixel.y, -1, texture->height());
   if (x < 0 || y < 0 || x >= texture->width() || y >= texture->height()) return;
   Color32 e32 = texture->getPixel32(x, y);
   Color e = e32.toColor();

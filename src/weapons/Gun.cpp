@@ -1,5 +1,6 @@
 #include "weapons/Gun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "input/CameraMovementForPhone.h"
@@ -119,7 +120,7 @@ void Gun::fire() {
   }
 
   if (throwShell) ThrowShell();
-  for (int i = 0; i < bulletsPerShot; ++i) spawnProjectile();
+  for (int i = 0, n = std::clamp(bulletsPerShot, 0, kMaxBulletsPerShot); i < n; ++i) spawnProjectile();
 }
 
 void Gun::shakeCamera() {

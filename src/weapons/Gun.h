@@ -25,6 +25,9 @@ class Gun : public Mechanic {
   float spread = 0;
   float temperatureAddition = 0;
   int bulletsPerShot = 1;
+  /// The most projectiles one shot makes, whatever bulletsPerShot says (a file's 20,000 pellets
+  /// would exhaust memory).
+  static constexpr int kMaxBulletsPerShot = 64;
   bool isShooting = false;
   bool throwShell = false;
   eng::Ref<eng::GameObject> bullet;

@@ -113,8 +113,9 @@ void registerWorldCommands() {
   });
   Console::add("decal", "NAME SET X Y [SCALE]: paints a decal of a set on an object at a world point",
                [](const Console::Args& a) {
-                 float set, x, y, s = 1;
-                 if (a.size() < 4 || !Console::toFloat(a[1], set) || !Console::toFloat(a[2], x) || !Console::toFloat(a[3], y) ||
+                 int set = 0;
+                 float x, y, s = 1;
+                 if (a.size() < 4 || !Console::toInt(a[1], set) || !Console::toFloat(a[2], x) || !Console::toFloat(a[3], y) ||
                      (a.size() > 4 && !Console::toFloat(a[4], s))) {
                    Console::fail("decal NAME SET X Y [SCALE]");
                    return std::string();
@@ -123,7 +124,7 @@ void registerWorldCommands() {
                  eng::GameObject* o = object(a, "decal");
                  if (!dm) Console::fail("decal: the scene has no decal manager");
                  if (!dm || !o) return std::string();
-                 if (!dm->AddDecal(o, int(set), {x, y}, {s, s, s}, eng::Color::white())) return std::string("no decal painted");
+                 if (!dm->AddDecal(o, set, {x, y}, {s, s, s}, eng::Color::white())) return std::string("no decal painted");
                  return "decals in the world: " + std::to_string(dm->decalsList.size());
                });
   Console::add("killdecals", "destroys every decal of the world", [](const Console::Args&) {

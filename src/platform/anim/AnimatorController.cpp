@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
+#include "platform/io/SafeName.h"
 
 namespace eng {
 
@@ -346,17 +346,15 @@ AnimatorControllerPtr AnimatorControllers::get(const std::string& name) {
   if (auto it = r.loaded.find(name); it != r.loaded.end()) return it->second;
   if (r.failed.count(name)) return nullptr;
   // Names come from template files: keep them inside the folder.
-  bool safe = !name.empty() && name.find("..") == std::string::npos && name.find('\\') == std::string::npos &&
-              name[0] != '/';
+  bool safe = normaliseRelative(name).has_value();
   std::string path = (r.dir.empty() ? assetsDir() + "/anim" : r.dir) + "/" + name + ".json";
-  std::ifstream f(path);
-  if (!safe || !f) {
+  auto text = safe ? readFile(path, kMaxAssetBytes) : Result<std::string>(fail("unsafe name"));
+  if (!text.ok()) {
     r.failed.insert(name);
     Log::warn("No animator controller named " + name);
     return nullptr;
   }
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  auto j = parseJson(text);
+  auto j = parseJson(*text);
   ControllerLoad l = j ? parseAnimatorController(name, *j) : ControllerLoad{nullptr, {}, name + ": not JSON"};
   for (auto& p : l.problems) Log::warn("Animator controller " + p);
   if (!l.controller) {

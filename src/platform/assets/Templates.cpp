@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "platform/io/Files.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -11,6 +11,7 @@ namespace {
 struct State {
   std::map<std::string, Ref<GameObject>> byName;
   std::map<std::string, fs::path> files;  // known but not yet loaded (bases load on demand)
+  std::map<std::string, fs::path> known;  // every file by template name, loaded or not
   std::vector<std::string> problems;
   Ref<GameObject> holder;
   std::vector<std::string> loading;
@@ -20,13 +21,9 @@ State& st() {
   return s;
 }
 
-bool readFile(const fs::path& p, std::string& out) {
-  std::ifstream f(p, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  out = ss.str();
-  return true;
+void failed(const std::string& file, const std::string& reason) {
+  st().problems.push_back(file + ": " + reason);
+  Log::error("Template failed: " + file + ": " + reason);
 }
 
 GameObject* loadNamed(Scene& scene, const std::string& name);
@@ -48,26 +45,14 @@ GameObject* loadNamed(Scene& scene, const std::string& name) {
     }
   fs::path file = it->second;
   s.files.erase(it);
-  std::string text;
-  if (!readFile(file, text)) {
-    s.problems.push_back(file.string() + ": cannot be read");
-    Log::error("Template failed: " + file.string() + ": cannot be read");
-    return nullptr;
-  }
-  auto j = parseJson(text);
-  if (!j) {
-    s.problems.push_back(file.string() + ": not valid JSON");
-    Log::error("Template failed: " + file.string() + ": not valid JSON");
+  auto text = readFile(file, kMaxTemplateBytes);
+  if (!text.ok()) {
+    failed(file.string(), text.message());
     return nullptr;
   }
   s.loading.push_back(name);
-  std::string err;
-  GameObject* obj = Templates::add(scene, name, *j, &err);
+  GameObject* obj = Templates::addFromText(scene, name, *text, file.string());
   s.loading.pop_back();
-  if (!obj) {
-    s.problems.push_back(file.string() + ": " + err);
-    Log::error("Template failed: " + file.string() + ": " + err);
-  }
   return obj;
 }
 }  // namespace
@@ -91,7 +76,8 @@ GameObject* Templates::add(Scene& scene, const std::string& name, const Json& j,
     if (error) *error = r.error;
     return nullptr;
   }
-  if (!j.contains("active") || j["active"].get<bool>()) r.root->setActive(true);  // only the flag: holder is off
+  const Json* active = findMember(j, "active");
+  if (!active || !active->is_boolean() || active->get<bool>()) r.root->setActive(true);  // only the flag: holder is off
   if (!j.contains("name")) r.root->name = name;
   for (auto& p : r.problems) {
     st().problems.push_back(name + ": " + p);
@@ -101,6 +87,30 @@ GameObject* Templates::add(Scene& scene, const std::string& name, const Json& j,
   if (slot) scene.destroy(slot.get());
   slot = Ref<GameObject>(r.root);
   return r.root;
+}
+
+GameObject* Templates::addFromText(Scene& scene, const std::string& name, std::string_view text, const std::string& file,
+                                   std::string* error) {
+  JsonLimits limits;
+  limits.maxBytes = kMaxTemplateBytes;
+  limits.maxDepth = kMaxTemplateDepth;
+  auto j = parseJsonLimited(text, limits);
+  std::string err;
+  GameObject* obj = j.ok() ? add(scene, name, *j, &err) : nullptr;
+  if (!j.ok()) err = j.message();
+  if (!obj) {
+    failed(file, err);
+    if (error) *error = err;
+  }
+  return obj;
+}
+
+void Templates::remove(Scene& scene, const std::string& name) {
+  auto& s = st();
+  auto it = s.byName.find(name);
+  if (it == s.byName.end()) return;
+  if (it->second) scene.destroy(it->second.get());
+  s.byName.erase(it);
 }
 
 void Templates::adopt(GameObject& obj, const std::string& name) {
@@ -120,7 +130,20 @@ int Templates::loadDir(Scene& scene, const std::string& dir) {
        it.increment(ec))
     if (it->is_regular_file() && it->path().extension() == ".json") found.push_back(it->path());
   std::sort(found.begin(), found.end());
-  for (auto& p : found) s.files[p.stem().string()] = p;
+  std::vector<fs::path> fresh;
+  for (auto& p : found) {
+    std::string name = p.stem().string();
+    auto [at, added] = s.known.emplace(name, p);
+    if (!added && at->second != p) {
+      std::string reason = "a second template named " + name + " (" + at->second.string() + " is kept)";
+      s.problems.push_back(p.string() + ": " + reason);
+      Log::warn("Template skipped: " + p.string() + ": " + reason);
+      continue;
+    }
+    s.files[name] = p;  // the same file again (a scene cleared in between) loads again
+    fresh.push_back(p);
+  }
+  found = std::move(fresh);
   int n = 0;
   for (auto& p : found) {
     std::string name = p.stem().string();

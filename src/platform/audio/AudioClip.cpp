@@ -1,15 +1,17 @@
 #include "platform/audio/AudioClip.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 #include <set>
 
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
+#include "platform/io/SafeName.h"
 
 // libstb.so carries the decoder; its header is an implementation file, so only the entry point
 // we use is declared here.
@@ -88,11 +90,50 @@ ClipLoad decodeWav(const std::string& name, const uint8_t* d, size_t n) {
   return {clip, ""};
 }
 
+/// Why the bytes are not a whole Ogg stream of pages with good checksums, or empty when they are.
+/// The Vorbis decoder trusts what it reads and is not safe on damaged streams, so it only sees
+/// streams that arrived intact.
+static std::string oggProblem(const uint8_t* d, size_t n) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  size_t at = 0;
+  int pages = 0;
+  while (at < n) {
+    if (n - at < 27 || std::memcmp(d + at, "OggS", 4) != 0 || d[at + 4] != 0)
+      return "page " + std::to_string(pages) + " is not an Ogg page";
+    size_t segments = d[at + 26], header = 27 + segments;
+    if (n - at < header) return "page " + std::to_string(pages) + " is cut short";
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += d[at + 27 + i];
+    if (n - at - header < body) return "page " + std::to_string(pages) + " is cut short";
+    uint32_t stored = uint32_t(d[at + 22]) | uint32_t(d[at + 23]) << 8 | uint32_t(d[at + 24]) << 16 | uint32_t(d[at + 25]) << 24;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < header + body; ++i) {
+      uint8_t byte = (i >= 22 && i < 26) ? 0 : d[at + i];
+      crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
+    }
+    if (crc != stored) return "page " + std::to_string(pages) + " has a bad checksum";
+    at += header + body;
+    ++pages;
+  }
+  return {};
+}
+
 ClipLoad decodeOgg(const std::string& name, const uint8_t* d, size_t n) {
   if (n < 4 || std::memcmp(d, "OggS", 4) != 0) return fail(name, "not an Ogg file");
   if (n > size_t(std::numeric_limits<int>::max())) return fail(name, "file too large");
+  if (std::string why = oggProblem(d, n); !why.empty()) return fail(name, "Vorbis decoding refused a damaged Ogg stream: " + why);
   int channels = 0, rate = 0;
   short* out = nullptr;
+  // (The decoder leaks a little of what it took on some broken streams and has no way to hand it
+  // back; a buffer of its own instead crashes it on others.)
   int frames = stb_vorbis_decode_memory(d, int(n), &channels, &rate, &out);
   if (frames < 0 || !out || channels < 1) {
     std::free(out);
@@ -113,10 +154,9 @@ ClipLoad decodeClip(const std::string& name, const uint8_t* d, size_t n) {
 }
 
 ClipLoad loadClipFile(const std::string& name, const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return fail(name, "cannot open " + path);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return decodeClip(name, bytes.data(), bytes.size());
+  auto bytes = readFile(path, kMaxAssetBytes);
+  if (!bytes.ok()) return fail(name, "cannot open " + path + ": " + bytes.message());
+  return decodeClip(name, reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size());
 }
 
 AudioClipPtr makeSilentClip(const std::string& name, float seconds, int rate, int channels) {
@@ -155,10 +195,14 @@ void readManifest() {
   if (r.manifestRead) return;
   r.manifestRead = true;
   std::string path = soundsDir() + "/sounds.json";
-  std::ifstream f(path);
-  if (!f) return;  // no sounds shipped: every lookup is a miss
-  std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  auto j = parseJson(text);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return;  // no sounds shipped: every lookup is a miss
+  auto text = readFile(path, kMaxAssetBytes);
+  if (!text.ok()) {
+    Log::warn("Sound manifest " + path + ": " + text.message());
+    return;
+  }
+  auto j = parseJson(*text);
   if (!j || !j->is_object()) {
     Log::warn("Sound manifest " + path + " is not a JSON object");
     return;
@@ -169,7 +213,14 @@ void readManifest() {
     if (e.is_string()) l.file = e.get<std::string>();
     else if (e.is_object() && e.contains("file") && e["file"].is_string()) l.file = e["file"].get<std::string>();
     else continue;
-    if (e.is_object() && e.contains("seconds") && e["seconds"].is_number()) l.seconds = e["seconds"].get<float>();
+    // A sound's file stays inside the sounds folder.
+    auto file = normaliseRelative(l.file);
+    if (!file) {
+      Log::warn("Sound manifest entry " + name + ": file " + l.file + " leaves the sounds folder; skipped");
+      continue;
+    }
+    l.file = *file;
+    if (e.is_object()) l.seconds = readFloat(e, "seconds", l.seconds);
     r.listed[name] = l;
   }
 }

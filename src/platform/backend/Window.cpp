@@ -7,9 +7,10 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/io/Files.h"
 #include "platform/io/Json.h"
+#include "platform/io/Png.h"
 
-extern "C" int stbi_write_png(char const* filename, int w, int h, int comp, const void* data, int stride_in_bytes);
 
 namespace eng::backend {
 namespace {
@@ -127,8 +128,17 @@ bool Window::screenshot(const std::string& path) {
   std::vector<unsigned char> px;
   int w = 0, h = 0;
   if (!readPixels(px, w, h)) return false;
-  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-    Log::error("Screenshot failed: " + path);
+  // The picture's rows go bottom first; the pixels read are top first.
+  Image img;
+  img.width = w;
+  img.height = h;
+  img.pixels.resize(px.size());
+  const size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y) std::copy_n(px.data() + size_t(h - 1 - y) * row, row, img.pixels.data() + size_t(y) * row);
+  auto png = encodePng(img);
+  Status st = png.ok() ? writeFileAtomic(path, *png) : Status(fail(png.message()));
+  if (!st.ok()) {
+    Log::error("Screenshot failed: " + path + ": " + st.message());
     return false;
   }
   Log::info("Screenshot written: " + path);

@@ -7,9 +7,14 @@
 ///   static bool read(T&, const Json&, FieldReader&);   // false: the value was unusable, T unchanged
 ///   static void remap(T&, const CloneMap&);            // optional; redirects references into a clone
 #include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -107,19 +112,78 @@ class FieldVisitor {
 
 // ---- built-in field types ----
 
+namespace detail {
+/// A whole number that T holds exactly: integers in T's range, or a finite number with a fraction
+/// (truncated toward zero) whose whole part is in range. Nothing else reads (no wrap-around).
+template <class T>
+bool readWhole(T& v, const Json& j) {
+  if (j.is_number_unsigned()) {
+    std::uint64_t u = j.get<std::uint64_t>();
+    if (u > std::uint64_t(std::numeric_limits<T>::max())) return false;
+    v = static_cast<T>(u);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    std::int64_t i = j.get<std::int64_t>();
+    if constexpr (std::is_unsigned_v<T>) {
+      if (i < 0 || std::uint64_t(i) > std::uint64_t(std::numeric_limits<T>::max())) return false;
+    } else {
+      if (i < std::int64_t(std::numeric_limits<T>::lowest()) || i > std::int64_t(std::numeric_limits<T>::max())) return false;
+    }
+    v = static_cast<T>(i);
+    return true;
+  }
+  if (!j.is_number_float()) return false;
+  double d = std::trunc(static_cast<double>(j.get<float>()));
+  // The upper bound is exclusive: T's max rounds up to a power of two as a double.
+  if (!(d >= double(std::numeric_limits<T>::lowest()) && d < double(std::numeric_limits<T>::max()) + 1.0)) return false;
+  v = static_cast<T>(d);
+  return true;
+}
+
+/// Whether V is one of E's named enumerators (the compiler names it in the function's signature;
+/// a value without a name is printed as a cast, "(E)5").
+template <class E, E V>
+constexpr bool enumNamed() {
+  std::string_view f = __PRETTY_FUNCTION__;
+  std::size_t at = f.rfind("V = ");
+  if (at == std::string_view::npos || at + 4 >= f.size()) return false;
+  char c = f[at + 4];
+  return c != '(' && c != '-' && !(c >= '0' && c <= '9');
+}
+inline constexpr int kEnumProbeLow = -16, kEnumProbeHigh = 255;
+/// The smallest and largest named enumerators of E between the probe bounds.
+template <class E, int... I>
+constexpr std::pair<int, int> enumBounds(std::integer_sequence<int, I...>) {
+  constexpr bool named[] = {enumNamed<E, static_cast<E>(I + kEnumProbeLow)>()...};
+  int lo = 1, hi = 0;
+  for (int i = 0; i < int(sizeof...(I)); ++i)
+    if (named[i]) {
+      if (lo > hi) lo = i + kEnumProbeLow;
+      hi = i + kEnumProbeLow;
+    }
+  return {lo, hi};
+}
+template <class E>
+inline constexpr std::pair<int, int> kEnumBounds =
+    enumBounds<E>(std::make_integer_sequence<int, kEnumProbeHigh - kEnumProbeLow + 1>());
+}  // namespace detail
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static Json write(const T& v, FieldWriter&) { return v; }
   static bool read(T& v, const Json& j, FieldReader&) {
-    if (!j.is_number()) return false;
     if constexpr (std::is_integral_v<T>) {
-      double d = j.get<double>();
-      if (!(d >= double(std::numeric_limits<T>::lowest()) && d <= double(std::numeric_limits<T>::max()))) return false;
-      v = static_cast<T>(d);
+      return detail::readWhole(v, j);
     } else {
-      v = j.get<T>();
+      // Finite only: an infinity or NaN from a file would spread through every sum it meets.
+      if (!j.is_number()) return false;
+      T x = j.is_number_float() ? T(j.get<float>())
+                                : j.is_number_unsigned() ? T(j.get<std::uint64_t>()) : T(j.get<std::int64_t>());
+      if (!std::isfinite(x)) return false;
+      v = x;
+      return true;
     }
-    return true;
   }
 };
 template <>
@@ -132,12 +196,18 @@ struct FieldTraits<bool> {
     return true;
   }
 };
+/// Enums are written as numbers; a number that names none of the enum's values (between its
+/// smallest and largest) is refused.
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
   static Json write(const T& v, FieldWriter&) { return static_cast<int>(v); }
   static bool read(T& v, const Json& j, FieldReader&) {
     if (!j.is_number_integer()) return false;
-    v = static_cast<T>(j.get<int>());
+    int i = 0;
+    if (!detail::readWhole(i, j)) return false;
+    constexpr auto bounds = detail::kEnumBounds<T>;
+    if (bounds.first <= bounds.second && (i < bounds.first || i > bounds.second)) return false;
+    v = static_cast<T>(i);
     return true;
   }
 };
@@ -150,12 +220,34 @@ struct FieldTraits<std::string> {
     return true;
   }
 };
+namespace detail {
+/// N finite numbers from the start of an array of at least `least` elements, every element a
+/// finite number; the rest of out is left as it is.
+inline bool readFloats(const Json& j, std::size_t least, std::size_t most, float* out) {
+  if (!j.is_array() || j.size() < least || j.size() > 16) return false;
+  float tmp[16];
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    auto f = asFloat(j[i]);
+    if (!f) return false;
+    tmp[i] = *f;
+  }
+  for (std::size_t i = 0; i < most && i < j.size(); ++i) out[i] = tmp[i];
+  return true;
+}
+inline int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+}  // namespace detail
 template <>
 struct FieldTraits<Vec2> {
   static Json write(const Vec2& v, FieldWriter&) { return Json::array({v.x, v.y}); }
   static bool read(Vec2& v, const Json& j, FieldReader&) {
-    if (!j.is_array() || j.size() < 2 || !j[0].is_number() || !j[1].is_number()) return false;
-    v = {j[0].get<float>(), j[1].get<float>()};
+    float f[2];
+    if (!detail::readFloats(j, 2, 2, f)) return false;
+    v = {f[0], f[1]};
     return true;
   }
 };
@@ -163,10 +255,9 @@ template <>
 struct FieldTraits<Vec3> {
   static Json write(const Vec3& v, FieldWriter&) { return Json::array({v.x, v.y, v.z}); }
   static bool read(Vec3& v, const Json& j, FieldReader&) {
-    if (!j.is_array() || j.size() < 2) return false;
-    for (auto& e : j)
-      if (!e.is_number()) return false;
-    v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
+    float f[3] = {0, 0, 0};
+    if (!detail::readFloats(j, 2, 3, f)) return false;
+    v = {f[0], f[1], f[2]};
     return true;
   }
 };
@@ -175,18 +266,20 @@ struct FieldTraits<Color> {
   static Json write(const Color& c, FieldWriter&) { return Json::array({c.r, c.g, c.b, c.a}); }
   static bool read(Color& c, const Json& j, FieldReader&) {
     if (j.is_string()) {  // "#rrggbb" or "#rrggbbaa"
-      std::string s = j.get<std::string>();
-      if (s.size() != 7 && s.size() != 9) return false;
-      if (s[0] != '#') return false;
+      const std::string& s = j.get_ref<const std::string&>();
+      if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
       unsigned v[4] = {0, 0, 0, 255};
-      for (size_t i = 0; i < (s.size() - 1) / 2; ++i) v[i] = static_cast<unsigned>(std::stoul(s.substr(1 + i * 2, 2), nullptr, 16));
+      for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        int hi = detail::hexDigit(s[1 + i * 2]), lo = detail::hexDigit(s[2 + i * 2]);
+        if (hi < 0 || lo < 0) return false;
+        v[i] = unsigned(hi * 16 + lo);
+      }
       c = {v[0] / 255.f, v[1] / 255.f, v[2] / 255.f, v[3] / 255.f};
       return true;
     }
-    if (!j.is_array() || j.size() < 3) return false;
-    for (auto& e : j)
-      if (!e.is_number()) return false;
-    c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.f};
+    float f[4] = {0, 0, 0, 1};
+    if (!detail::readFloats(j, 3, 4, f)) return false;
+    c = {f[0], f[1], f[2], f[3]};
     return true;
   }
 };
@@ -194,10 +287,9 @@ template <>
 struct FieldTraits<Rect> {
   static Json write(const Rect& r, FieldWriter&) { return Json::array({r.x, r.y, r.w, r.h}); }
   static bool read(Rect& r, const Json& j, FieldReader&) {
-    if (!j.is_array() || j.size() != 4) return false;
-    for (auto& e : j)
-      if (!e.is_number()) return false;
-    r = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    float f[4];
+    if (!j.is_array() || j.size() != 4 || !detail::readFloats(j, 4, 4, f)) return false;
+    r = {f[0], f[1], f[2], f[3]};
     return true;
   }
 };

@@ -105,6 +105,20 @@ inline float smoothStep(float from, float to, float t) {
   t = smoothStep01(t);
   return to * t + from * (1.f - t);
 }
+/// A float as an int, truncated toward zero and clamped into [lo, hi] (NaN gives lo): a value from
+/// a file or a sum far out of range never reaches the float-to-int conversion, whose overflow is
+/// undefined.
+inline int toInt(float v, int lo = -(1 << 30), int hi = 1 << 30) {
+  if (!(v > float(lo))) return lo;
+  if (!(v < float(hi))) return hi;
+  return static_cast<int>(v);
+}
+/// The same, rounded down.
+inline int floorToInt(float v, int lo = -(1 << 30), int hi = 1 << 30) { return toInt(std::floor(v), lo, hi); }
+/// The same, rounded up.
+inline int ceilToInt(float v, int lo = -(1 << 30), int hi = 1 << 30) { return toInt(std::ceil(v), lo, hi); }
+/// The same, rounded to the nearest.
+inline int roundToInt(float v, int lo = -(1 << 30), int hi = 1 << 30) { return toInt(std::round(v), lo, hi); }
 /// t wrapped into [0, length).
 inline float repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.f, length); }
 /// Shortest difference between two angles in degrees, in (-180, 180].

@@ -1,5 +1,6 @@
 #include "platform/core/ObjectJson.h"
 
+#include <exception>
 #include <unordered_set>
 
 namespace eng {
@@ -67,6 +68,7 @@ class TreeReader : public FieldReader {
   GameObject* root = nullptr;
   GameObject* current = nullptr;
   std::string where;
+  int depth = 0;  // levels of children below the root being built
 };
 
 struct ReadVisitor : FieldVisitor {
@@ -78,25 +80,38 @@ struct ReadVisitor : FieldVisitor {
     seen.insert(name);
     auto it = j.find(name);
     if (it == j.end()) return;
-    if (!ops.read(ptr, *it, r)) r.problem(std::string("bad value for ") + name);
+    // A reader that throws (one written for a new type, a library call inside it) costs that
+    // field only: the message is reported and the rest of the file loads.
+    try {
+      if (!ops.read(ptr, *it, r)) r.problem(std::string("bad value for ") + name);
+    } catch (const std::exception& e) {
+      r.problem(std::string("bad value for ") + name + " (" + e.what() + ")");
+    }
   }
 };
 
 bool readVec3(const Json& j, Vec3& out) {
-  if (j.is_number()) {
-    out = {0, 0, j.get<float>()};
+  if (auto z = asFloat(j)) {
+    out = {0, 0, *z};
     return true;
   }
-  if (!j.is_array() || j.size() < 2) return false;
-  for (auto& e : j)
-    if (!e.is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
+  float f[3] = {0, 0, 0};
+  if (!detail::readFloats(j, 2, 3, f)) return false;
+  out = {f[0], f[1], f[2]};
   return true;
 }
+
+/// Levels of children below a file's root object; deeper entries are reported and left out, so a
+/// file cannot nest the reader out of its stack.
+constexpr int kMaxTreeDepth = 64;
 
 void buildInto(GameObject& obj, const Json& j, TreeReader& rd);
 
 GameObject* buildObject(Scene& scene, const Json& j, GameObject* parent, TreeReader& rd) {
+  if (rd.depth > kMaxTreeDepth) {
+    rd.problems.push_back("children nested deeper than " + std::to_string(kMaxTreeDepth) + " levels are left out");
+    return nullptr;
+  }
   if (!j.is_object()) {
     rd.problems.push_back("object entry is not a JSON object");
     return nullptr;
@@ -127,7 +142,11 @@ GameObject* buildObject(Scene& scene, const Json& j, GameObject* parent, TreeRea
 void buildInto(GameObject& obj, const Json& j, TreeReader& rd) {
   if (auto v = j.find("name"); v != j.end() && v->is_string()) obj.name = v->get<std::string>();
   if (auto v = j.find("tag"); v != j.end() && v->is_string()) obj.tag = v->get<std::string>();
-  if (auto v = j.find("layer"); v != j.end() && v->is_number_integer()) obj.setLayer(v->get<int>());
+  if (auto v = j.find("layer"); v != j.end()) {
+    int layer = 0;
+    if (detail::readWhole(layer, *v) && layer >= 0 && layer < 32) obj.setLayer(layer);
+    else rd.problems.push_back(obj.name + ": bad layer");
+  }
   Vec3 t;
   auto& tr = obj.transform();
   if (auto v = j.find("position"); v != j.end()) {
@@ -161,7 +180,11 @@ void buildInto(GameObject& obj, const Json& j, TreeReader& rd) {
           continue;
         }
         Component* c = nullptr;
-        bool add = cj.value("add", false);
+        bool add = false;
+        if (auto a = cj.find("add"); a != cj.end() && !FieldTraits<bool>::read(add, *a, rd)) {
+          rd.problems.push_back(obj.name + "." + type + ": bad value for add");
+          add = false;
+        }
         if (!add)
           for (auto& existing : obj.components())
             if (&existing->type() == ti) {
@@ -174,7 +197,10 @@ void buildInto(GameObject& obj, const Json& j, TreeReader& rd) {
         std::vector<std::string> unknown;
         readComponentFields(*c, cj, rd, &unknown);
         for (auto& u : unknown) rd.problems.push_back(rd.where + ": unknown field " + u);
-        if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean() && !en->get<bool>()) c->setEnabled(false);
+        if (auto en = cj.find("enabled"); en != cj.end()) {
+          if (!en->is_boolean()) rd.problems.push_back(rd.where + ": bad value for enabled");
+          else if (!en->get<bool>()) c->setEnabled(false);
+        }
       }
   }
   if (auto v = j.find("children"); v != j.end()) {
@@ -186,11 +212,16 @@ void buildInto(GameObject& obj, const Json& j, TreeReader& rd) {
         if (cj.is_object() && cj.contains("name") && cj["name"].is_string() && !cj.contains("template"))
           if (Transform* t = obj.transform().find(cj["name"].get<std::string>()))
             if (t->parent() == &obj.transform()) existing = &t->gameObject();
-        if (existing) buildInto(*existing, cj, rd);
+        ++rd.depth;
+        if (existing && rd.depth <= kMaxTreeDepth) buildInto(*existing, cj, rd);
         else buildObject(obj.scene(), cj, &obj, rd);
+        --rd.depth;
       }
   }
-  if (auto v = j.find("active"); v != j.end() && v->is_boolean()) obj.setActive(v->get<bool>());
+  if (auto v = j.find("active"); v != j.end()) {
+    if (v->is_boolean()) obj.setActive(v->get<bool>());
+    else rd.problems.push_back(obj.name + ": bad value for active");
+  }
 }
 
 }  // namespace

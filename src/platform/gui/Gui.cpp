@@ -85,7 +85,7 @@ void nodeText(GameObject& o, int depth, std::string& out) {
     Rect r = rt->screenRect();
     out += " rect=(" + fmt(r.x) + ", " + fmt(r.y) + ", " + fmt(r.w) + ", " + fmt(r.h) + ")";
   }
-  for (auto& [k, v] : state.items()) out += " " + k + "=" + v.dump();
+  for (auto& [k, v] : state.items()) out += " " + k + "=" + dumpCompact(v);
   out += "\n";
   for (auto& ch : o.children()) nodeText(*ch, depth + 1, out);
 }
@@ -109,7 +109,7 @@ Json Gui::treeJson(Scene& scene) {
 }
 
 std::string Gui::dumpTree(Scene& scene, bool json) {
-  if (json) return treeJson(scene).dump();
+  if (json) return dumpCompact(treeJson(scene));
   GuiService& gui = scene.service<GuiService>();
   gui.layout();
   std::string out;

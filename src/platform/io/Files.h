@@ -18,6 +18,9 @@ enum class Replace { No, Yes };
 inline constexpr std::uint64_t kMaxSettingsBytes = 64ull << 10;
 inline constexpr std::uint64_t kMaxSaveBytes = 32ull << 20;
 inline constexpr std::uint64_t kMaxModBytes = 128ull << 20;
+/// The game's own set-up files (templates, manifests, maps, pictures, sounds) and a mod's copies
+/// of them: the largest is well under a megabyte.
+inline constexpr std::uint64_t kMaxAssetBytes = 16ull << 20;
 
 /// The whole file as bytes; refuses a file bigger than maxBytes before reading any of it.
 Result<std::string> readFile(const std::filesystem::path& path, std::uint64_t maxBytes);

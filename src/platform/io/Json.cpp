@@ -10,6 +10,8 @@ std::string dumpCompact(const Json& j) {
   return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string dumpText(const Json& j, int indent) { return j.dump(indent, ' ', false, Json::error_handler_t::replace); }
+
 Result<Json> parseJsonLimited(std::string_view text, const JsonLimits& limits) {
   if (text.size() > limits.maxBytes)
     return fail("JSON text too large (" + std::to_string(text.size()) + " bytes, limit " +

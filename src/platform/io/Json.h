@@ -30,6 +30,8 @@ inline std::optional<Json> parseJson(const std::string& text) {
 /// The game's file form: no spaces, members in insertion order, floats in their shortest form
 /// that reads back to the same float, NaN and infinities as null, bad UTF-8 replaced.
 std::string dumpCompact(const Json& j);
+/// The same, indented by that many spaces per level (the console's and tools' readable form).
+std::string dumpText(const Json& j, int indent);
 
 /// Limits for JSON that comes from outside (saves, mods, archives, settings).
 struct JsonLimits {

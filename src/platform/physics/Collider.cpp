@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsLimits.h"
 #include "platform/physics/PolygonTools.h"
 
 namespace eng {
@@ -143,12 +144,20 @@ bool Collider::makePieces(const Affine2& R, std::vector<Piece>& pieces) {
   std::string dropped;
   for (auto& p : raw) {
     if (p.circle) {
-      if (finite(p.center) && finite(p.radius) && p.radius > 0) pieces.push_back(p);
+      if (!physics_limits::within(p.center, physics_limits::kMaxExtent) || !physics_limits::within(p.radius, physics_limits::kMaxExtent))
+        dropped = "circle too large or not finite";
+      else if (p.radius > 0) pieces.push_back(p);
       else dropped = "circle radius must be above zero";
       continue;
     }
     Piece q;
     std::string w;
+    bool inBounds = true;
+    for (const Vec2& v : p.points) inBounds = inBounds && physics_limits::within(v, physics_limits::kMaxExtent);
+    if (!inBounds) {
+      dropped = "points too far out or not finite";
+      continue;
+    }
     if (polygon::convexHull(p.points.data(), int(p.points.size()), q.points, &w)) pieces.push_back(std::move(q));
     else dropped = w;
   }

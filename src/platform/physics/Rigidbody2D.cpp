@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsLimits.h"
 
 namespace eng {
 
@@ -176,8 +177,8 @@ void Rigidbody2D::pullTransform() {
   Transform& t = transform();
   Vec2 p = t.position2();
   float deg = t.rotation();
-  if (!finite(p) || !finite(deg)) {
-    Log::warn("Rigidbody2D on " + gameObject().name + ": position is not finite, body not moved");
+  if (!physics_limits::usablePosition(p) || !finite(deg)) {
+    Log::warn("Rigidbody2D on " + gameObject().name + ": position is not finite or too far out, body not moved");
     return;
   }
   float cur = body_->GetAngle() * kRad2Deg;
@@ -228,7 +229,14 @@ void Rigidbody2D::applyMass() {
     if (!s_.useAutoMass) Log::warn("Rigidbody2D on " + gameObject().name + ": mass must be above zero, using 1");
     m = s_.useAutoMass && sm.area > 0 ? sm.area : 1.f;
   }
-  b2Vec2 com = s_.centerOfMass && finite(*s_.centerOfMass) ? b2(*s_.centerOfMass) : sm.centroid;
+  if (m > physics_limits::kMaxMass) {
+    Log::warn("Rigidbody2D on " + gameObject().name + ": mass " + std::to_string(m) + " refused, using 1");
+    m = 1.f;
+  }
+  bool comUsable = s_.centerOfMass && physics_limits::within(*s_.centerOfMass, physics_limits::kMaxExtent);
+  if (s_.centerOfMass && !comUsable)
+    Log::warn("Rigidbody2D on " + gameObject().name + ": centre of mass is not finite or too far out, using the shapes' centre");
+  b2Vec2 com = comUsable ? b2(*s_.centerOfMass) : sm.centroid;
   float ic;
   if (s_.inertia && finite(*s_.inertia) && *s_.inertia > 0) {
     ic = *s_.inertia;
@@ -248,6 +256,10 @@ void Rigidbody2D::applyMass() {
   for (int i = 0; i < 40 && !(md.I - md.mass * b2Dot(md.center, md.center) > 0.0f); ++i) {
     ic = ic * 2 + 1e-6f;
     md.I = ic + m * b2Dot(com, com);
+  }
+  if (std::string why = physics_limits::massProblem(md); !why.empty()) {
+    Log::warn("Rigidbody2D on " + gameObject().name + ": mass data refused (" + why + "), body keeps its mass");
+    return;
   }
   body_->SetMassData(&md);
   for (b2JointEdge* je = body_->GetJointList(); je; je = je->next)
@@ -389,7 +401,7 @@ Vec2 Rigidbody2D::position() const { return body_ ? vec(body_->GetPosition()) : 
 float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation(); }
 
 void Rigidbody2D::setPosition(Vec2 p) {
-  if (!finite(p)) return;
+  if (!physics_limits::usablePosition(p)) return;
   if (!body_) {
     transform().setPosition(p);
     return;

@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/Texture.h"
 #include "platform/time/Time.h"
 
 namespace eng {
@@ -126,7 +127,9 @@ void ParticleSystem::clear(bool withChildren) {
 }
 
 void ParticleSystem::emit(int count) {
-  for (int i = 0; i < count; ++i) spawnOne(0);
+  // A burst never loops past what the system can hold (a file's count may be in the billions).
+  int room = std::clamp(maxParticles, 0, kMaxParticlesCap) - int(particles_.size());
+  for (int i = 0, n = std::min(count, room); i < n; ++i) spawnOne(0);
 }
 
 void ParticleSystem::update() {
@@ -155,8 +158,8 @@ void ParticleSystem::simulate(float dt) {
       if (emitDt > 0) {
         time_ += emitDt;
         emitCarry_ += std::max(rateOverTime, 0.f) * emitDt;
-        int n = int(emitCarry_);
-        emitCarry_ -= float(n);
+        int n = mathf::toInt(emitCarry_, 0, kMaxParticlesCap);
+        emitCarry_ = n == kMaxParticlesCap ? 0.f : emitCarry_ - float(n);
         spawn(n, emitDt);
         for (size_t i = 0; i < bursts.size() && i < burstCycles_.size(); ++i) {
           const ParticleBurst& b = bursts[i];
@@ -220,8 +223,8 @@ bool ParticleSystem::shapePoint(Vec2& pos, Vec2& dir) {
         shapeVersion_ = s->texture->version();
         shapeRect_ = s->rect;
         shapePixels_.clear();
-        for (int y = 0; y < int(s->rect.h); ++y)
-          for (int x = 0; x < int(s->rect.w); ++x)
+        for (int y = 0, h = mathf::toInt(s->rect.h, 0, Texture::kMaxSize); y < h; ++y)
+          for (int x = 0, w = mathf::toInt(s->rect.w, 0, Texture::kMaxSize); x < w; ++x)
             if (s->pixel(x, y).a > 127) shapePixels_.push_back(uint32_t(y) << 16 | uint32_t(x));
       }
       if (shapePixels_.empty()) return false;
@@ -237,7 +240,7 @@ bool ParticleSystem::shapePoint(Vec2& pos, Vec2& dir) {
 }
 
 void ParticleSystem::spawnOne(float preAge) {
-  if (int(particles_.size()) >= maxParticles) return;
+  if (int(particles_.size()) >= std::min(maxParticles, kMaxParticlesCap)) return;
   Vec2 pos, dir;
   if (!shapePoint(pos, dir)) return;
   pos = Vec2{pos.x * shapeScale.x, pos.y * shapeScale.y}.rotated(shapeRotation) + shapeOffset;

@@ -148,6 +148,8 @@ class ParticleSystem : public Component {
   SimulationSpace simulationSpace = SimulationSpace::Local;
   bool useUnscaledTime = false;
   int maxParticles = 1000;
+  /// The most particles one system holds whatever maxParticles says.
+  static constexpr int kMaxParticlesCap = 20000;
   StopAction stopAction = StopAction::None;
   // ---- emission ----
   float rateOverTime = 10;

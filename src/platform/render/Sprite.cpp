@@ -1,12 +1,12 @@
 #include "platform/render/Sprite.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
+#include "platform/io/SafeName.h"
 
 namespace eng {
 
@@ -24,7 +24,7 @@ std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> tex, Rect rect, 
 
 Color32 Sprite::pixel(int x, int y) const {
   if (!texture) return {};
-  return texture->getPixel32(int(rect.x) + x, int(rect.y) + y);
+  return texture->getPixel32(mathf::toInt(rect.x) + x, mathf::toInt(rect.y) + y);
 }
 
 void Sprite::uv(float& u0, float& v0, float& u1, float& v1) const {
@@ -64,14 +64,12 @@ void readManifest() {
   r.read = true;
   std::string path = r.manifestPath.empty() ? assetsDir() + "/pictures/sprites.json" : r.manifestPath;
   r.baseDir = std::filesystem::path(path).parent_path().string();
-  std::ifstream in(path);
-  if (!in) {
-    Log::warn("No picture manifest at " + path);
+  auto text = readFile(path, kMaxAssetBytes);
+  if (!text.ok()) {
+    Log::warn("No picture manifest at " + path + ": " + text.message());
     return;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = parseJson(ss.str());
+  auto j = parseJson(*text);
   if (!j || !j->is_object()) {
     Log::error("Picture manifest is not a JSON object: " + path);
     return;
@@ -82,13 +80,18 @@ void readManifest() {
       continue;
     }
     Entry e;
-    e.file = v["file"].get<std::string>();
-    if (v.contains("w") && v["w"].is_number()) e.w = v["w"].get<int>();
-    if (v.contains("h") && v["h"].is_number()) e.h = v["h"].get<int>();
-    if (v.contains("ppu") && v["ppu"].is_number() && v["ppu"].get<float>() > 0) e.ppu = v["ppu"].get<float>();
-    if (v.contains("pivot") && v["pivot"].is_array() && v["pivot"].size() == 2 && v["pivot"][0].is_number() &&
-        v["pivot"][1].is_number())
-      e.pivot = {v["pivot"][0].get<float>(), v["pivot"][1].get<float>()};
+    // A picture's file stays inside the pictures folder: "a/b.png", never "../" or "/etc/...".
+    auto file = normaliseRelative(v["file"].get<std::string>());
+    if (!file) {
+      Log::warn("Picture manifest entry " + name + ": file " + v["file"].get<std::string>() + " leaves the pictures folder; skipped");
+      continue;
+    }
+    e.file = *file;
+    e.w = readInt(v, "w", 0);
+    e.h = readInt(v, "h", 0);
+    if (float ppu = readFloat(v, "ppu", 0); ppu > 0) e.ppu = ppu;
+    if (const Json* pv = readArray(v, "pivot"); pv && pv->size() == 2)
+      if (auto p = asVec2(*pv)) e.pivot = *p;
     auto [it, fresh] = r.entries.emplace(name, std::move(e));
     if (!fresh) it->second = std::move(e);
   }

@@ -2,10 +2,9 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/io/Files.h"
 #include "platform/io/Png.h"
 
 namespace eng {
@@ -31,14 +30,13 @@ Texture::~Texture() {
 std::shared_ptr<Texture> Texture::create(int w, int h, Color32 fill) { return std::make_shared<Texture>(w, h, fill); }
 
 std::shared_ptr<Texture> Texture::loadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::error("Cannot open picture " + path);
+  auto file = readFile(path, kMaxAssetBytes);
+  if (!file.ok()) {
+    Log::error("Cannot open picture " + path + ": " + file.message());
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto t = std::make_shared<Texture>();
-  if (!t->loadPng(bytes, kMaxSize)) {
+  if (!t->loadPng(reinterpret_cast<const uint8_t*>(file->data()), file->size(), kMaxPictureSize)) {
     Log::error("Cannot decode picture " + path + ": " + t->lastError());
     return nullptr;
   }
@@ -71,8 +69,11 @@ void Texture::resize(int w, int h) {
 }
 
 bool Texture::loadPng(const uint8_t* data, size_t size, int maxSide) {
-  if (!data || size == 0) return false;
-  int side = std::clamp(maxSide, 1, kMaxSize);
+  if (!data || size == 0) {
+    lastError_ = "the file is empty (0 bytes), there is no picture to decode";
+    return false;
+  }
+  int side = std::clamp(maxSide, 1, kMaxPictureSize);
   auto img = decodePng(std::string_view(reinterpret_cast<const char*>(data), size), side, side);
   if (!img) {
     lastError_ = img.message();

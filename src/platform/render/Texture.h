@@ -16,7 +16,8 @@ enum class WrapMode { Clamp, Repeat };
 
 class Texture {
  public:
-  /// Largest side accepted by create, resize and PNG decoding.
+  /// Largest side of a texture the game draws into (camera pictures at the window's size).
+  /// Pictures decoded from PNG bytes keep to the one picture limit, kMaxPictureSize.
   static constexpr int kMaxSize = 4096;
 
   Texture();
