@@ -34,6 +34,9 @@ class App {
   ~App();
   /// Runs the whole program; returns the process exit code.
   int run();
+  /// Only the start-up of run(): services, templates, commands and the first scene (programs that
+  /// drive the game themselves, such as the fuzz targets).
+  void startUp();
   /// One frame of the whole program: events, the engine frame (which draws), the swap.
   void runFrame();
   /// Asks for a screenshot of the next drawn frame.
@@ -44,7 +47,6 @@ class App {
   static App* instance();
 
  private:
-  void startUp();
   void registerCommands();
   Options opt_;
   eng::Scene scene_;

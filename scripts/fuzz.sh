@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets of build/fuzz (cmake --preset fuzz && cmake --build --preset fuzz) over
+# their seed corpora: tests/fuzz/corpus/NAME for NAME_fuzz, or the corpus named by the part of
+# NAME before its first "_" (save_reader_fuzz takes corpus/save). New inputs found go to a
+# temporary folder, never into the committed corpus; a crash leaves its input in
+# build/fuzz/artifacts/.
+#   scripts/fuzz.sh RUNS [TARGET...]     e.g. scripts/fuzz.sh 2000, scripts/fuzz.sh 1000000 png_fuzz
+set -uo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+runs="${1:-2000}"
+shift || true
+bin="$root/build/fuzz"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+mkdir -p "$bin/artifacts"
+# A refused allocation returns null as it does without the sanitizer (the code must cope).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}"
+export SANDBOX_ASSETS="${SANDBOX_ASSETS:-$root/assets}"
+failed=()
+for t in "${targets[@]}"; do
+  name="${t%_fuzz}"
+  corpus="$root/tests/fuzz/corpus/$name"
+  [ -d "$corpus" ] || corpus="$root/tests/fuzz/corpus/${name%%_*}"
+  if [ ! -x "$bin/$t" ]; then
+    echo "fuzz: $t is not built"
+    failed+=("$t")
+    continue
+  fi
+  seeds=()
+  [ -d "$corpus" ] && seeds=("$corpus")
+  work="$(mktemp -d)"
+  start=$(date +%s)
+  if "$bin/$t" -runs="$runs" -seed=1 -timeout=30 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
+       -artifact_prefix="$bin/artifacts/$t-" "$work" "${seeds[@]}" > "$work.log" 2>&1; then
+    echo "fuzz: $t passed $runs runs ($(( $(date +%s) - start )) s, seeds from ${seeds[*]:-none})"
+  else
+    echo "fuzz: $t FAILED (log: $work.log, inputs: $bin/artifacts/)"
+    tail -40 "$work.log"
+    failed+=("$t")
+  fi
+  rm -rf "$work"
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: failed: ${failed[*]}"
+  exit 1
+fi
