@@ -16,7 +16,8 @@ trap 'rm -rf "$work"' EXIT
 round="$(grep -v '^quit' "$root/tests/scenarios/chaos.txt")"
 for i in $(seq 1 $(( minutes * 60 + 20 ))); do echo "$round"; done > "$work/chaos.txt"
 echo "quit" >> "$work/chaos.txt"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+# A small quarantine: the sanitizer otherwise keeps up to 256 MB of freed memory, which reads as growth.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:quarantine_size_mb=16}"
 export SANDBOX_ASSETS="$root/assets"
 "$bin" --headless --scene Empty --data-dir "$work/data" --templates "$root/tests/data/templates" \
   --exec "$work/chaos.txt" > "$work/out.log" 2>&1 &
@@ -40,6 +41,12 @@ wait "$pid" 2> /dev/null
 if grep -qE "runtime error|ERROR: AddressSanitizer|failed:" "$work/out.log"; then
   echo "chaos: faults or failed checks during the run:"
   grep -E "runtime error|ERROR: AddressSanitizer|failed:" "$work/out.log" | head -20
+  exit 1
+fi
+rounds=$(grep -c "Map loaded: Water" "$work/out.log")
+echo "chaos: $rounds rounds in $minutes minutes"
+if [ "$rounds" -lt 1 ]; then
+  echo "chaos: no round finished"
   exit 1
 fi
 n=${#samples[@]}
