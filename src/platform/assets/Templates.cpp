@@ -131,15 +131,21 @@ int Templates::loadDir(Scene& scene, const std::string& dir) {
     if (it->is_regular_file() && it->path().extension() == ".json") found.push_back(it->path());
   std::sort(found.begin(), found.end());
   std::vector<fs::path> fresh;
+  std::map<std::string, fs::path> inThisFolder;
   for (auto& p : found) {
     std::string name = p.stem().string();
-    auto [at, added] = s.known.emplace(name, p);
-    if (!added && at->second != p) {
-      std::string reason = "a second template named " + name + " (" + at->second.string() + " is kept)";
+    auto [at, added] = inThisFolder.emplace(name, p);
+    if (!added) {
+      // Both files are reported; the later one in path order is the one the game uses, as it
+      // always was.
+      std::string reason = "two templates named " + name + ": " + at->second.string() + " and " + p.string() +
+                           " (the second is kept)";
       s.problems.push_back(p.string() + ": " + reason);
-      Log::warn("Template skipped: " + p.string() + ": " + reason);
-      continue;
+      Log::warn("Template " + name + ": " + reason);
+      std::erase(fresh, at->second);
+      at->second = p;
     }
+    s.known[name] = p;
     s.files[name] = p;  // the same file again (a scene cleared in between) loads again
     fresh.push_back(p);
   }

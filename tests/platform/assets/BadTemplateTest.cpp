@@ -142,13 +142,13 @@ TEST_F(BadTemplateTest, TwoTemplatesOfOneNameInDifferentFoldersAreBothReported) 
   LogCapture log;
   EXPECT_EQ(Templates::loadDir(scene, dir.string()), 1);
   ASSERT_NE(Templates::find("Same"), nullptr);
-  EXPECT_EQ(Templates::find("Same")->tag, "First") << "the first in path order is kept";
-  EXPECT_TRUE(log.contains("Template skipped: " + (dir / "b" / "Same.json").string() + ": a second template named Same (" +
-                           (dir / "a" / "Same.json").string() + " is kept)"));
-  // Loading the same folder again is no duplicate.
+  EXPECT_EQ(Templates::find("Same")->tag, "Second") << "the later in path order is kept";
+  EXPECT_TRUE(log.contains("Template Same: two templates named Same: " + (dir / "a" / "Same.json").string() + " and " +
+                           (dir / "b" / "Same.json").string() + " (the second is kept)"));
+  // Loading one folder again is no duplicate.
   LogCapture again;
   EXPECT_EQ(Templates::loadDir(scene, (dir / "a").string()), 1);
-  EXPECT_FALSE(again.contains("a second template"));
+  EXPECT_FALSE(again.contains("two templates"));
 }
 
 TEST_F(BadTemplateTest, TextThatIsNotUtf8IsRefusedInFilesAndReplacedInDumps) {

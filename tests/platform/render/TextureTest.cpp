@@ -63,13 +63,15 @@ TEST(Texture, AFailedDecodeLeavesThePictureAlone) {
   EXPECT_EQ(t.pixels(), before);
   EXPECT_EQ(t.version(), v);
 
-  // too wide for a picture from a user, fine for an asset
+  // One limit for every decoded picture: 1024 a side, even when a caller asks for more.
   Texture wide(1100, 2);
   auto png = wide.encodePng();
   EXPECT_FALSE(t.loadPng(png));
+  EXPECT_FALSE(t.loadPng(png, Texture::kMaxSize));
   EXPECT_EQ(t.width(), 4);
-  EXPECT_TRUE(t.loadPng(png, Texture::kMaxSize));
-  EXPECT_EQ(t.width(), 1100);
+  Texture edge(eng::kMaxPictureSize, 2);
+  EXPECT_TRUE(t.loadPng(edge.encodePng(), Texture::kMaxSize));
+  EXPECT_EQ(t.width(), eng::kMaxPictureSize);
 }
 
 TEST(Texture, ApplyMarksAChangeAndCopiesAreNewTextures) {
