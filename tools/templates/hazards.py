@@ -456,13 +456,13 @@ def plates():
               startLifetime=[0.5, 1.0], startSpeed=[0.2, 1.0], startSize=[0.2, 0.2], startSizeScale=[0.5, 1.2],
               gravityModifier=0.5, shape="Box", shapeBox=[1.0, 1.0], sprite="plate_tile",
               startColor=[0.6, 0.62, 0.68, 1], **fade(None), stopAction="Destroy")
-    tile = obj("Plate", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0], sizeDelta=[1.01, 1.01]),
+    tile = obj("CrumbleTile", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0], sizeDelta=[1.01, 1.01]),
                          comp("UiImage", sprite="plate_tile", raycastTarget=False),
                          comp("PlateDropper", image=".:UiImage", particles="Dust:ParticleSystem")],
                [obj("Dust", [dust], position=(0.5, 0.5, 0))])
     holder = obj("TileCrumble", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0],
                                       sizeDelta=[30.0, 20.0]),
-                                 comp("Plates", plate="$Plate")], scale=(1280 / 30.116, 720 / 20.053, 1))
+                                 comp("Plates", plate="$CrumbleTile")], scale=(1280 / 30.116, 720 / 20.053, 1))
     return tile, holder
 
 
