@@ -457,8 +457,8 @@ def plates():
               gravityModifier=0.5, shape="Box", shapeBox=[1.0, 1.0], sprite="plate_tile",
               startColor=[0.6, 0.62, 0.68, 1], **fade(None), stopAction="Destroy")
     tile = obj("CrumbleTile", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0], sizeDelta=[1.01, 1.01]),
-                         comp("UiImage", sprite="plate_tile", raycastTarget=False),
-                         comp("PlateDropper", image=".:UiImage", particles="Dust:ParticleSystem")],
+                         comp("Image", sprite="plate_tile", raycastTarget=False),
+                         comp("PlateDropper", image=".:Image", particles="Dust:ParticleSystem")],
                [obj("Dust", [dust], position=(0.5, 0.5, 0))])
     holder = obj("TileCrumble", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[0, 0], pivot=[0, 0],
                                       sizeDelta=[30.0, 20.0]),
