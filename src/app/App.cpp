@@ -91,7 +91,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
-App::App(Options o) : opt_(std::move(o)) { g_app = this; }
+App::App(Options o) : opt_(std::move(o)) {
+  // The scheduler is made before the game, so a game held in a static (the fuzz programs) is
+  // destroyed before it and its destructor still finds the scheduler to clear.
+  eng::Scheduler::instance();
+  g_app = this;
+}
 
 App::~App() {
   // Quitting ends the scene as leaving it does: what keeps the world is told first.
