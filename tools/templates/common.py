@@ -149,17 +149,19 @@ def dumps(v, indent=0):
     return json.dumps(v)
 
 
-def alpha_hull(name, max_points=8):
+def alpha_hull(name, max_points=8, columns=None):
     """Convex outline of a picture's opaque pixels in local units around its pivot, simplified to
-    at most max_points corners (Box2D's limit for one convex piece)."""
+    at most max_points corners (Box2D's limit for one convex piece). `columns` (x0, x1), both
+    inclusive, keeps to those pixel columns of the picture."""
     from PIL import Image
     s = SPRITES[name]
     img = Image.open(os.path.join(ASSETS, "pictures", s["file"])).convert("RGBA")
     w, h = img.size
     a = img.getchannel("A").load()
+    x0, x1 = (0, w - 1) if columns is None else columns
     pts = []
     for y in range(h):
-        for x in range(w):
+        for x in range(max(0, x0), min(w, x1 + 1)):
             if a[x, y] > 0:
                 # pixel corners, y up from the bottom
                 for cx, cy in ((x, h - y - 1), (x + 1, h - y - 1), (x, h - y), (x + 1, h - y)):

@@ -5,7 +5,7 @@ replaces those three tabs in assets/catalogue/catalogue.json, leaving the other 
 import json
 import os
 
-from common import (ASSETS, SPRITES, alpha_hull, box, circle, comp, convex_hull, dumps, obj, polygon, sprite, write,
+from common import (ASSETS, SPRITES, alpha_hull, box, circle, comp, dumps, obj, polygon, sprite, write,
                     MARGIN, PPU)
 from effects import burst, effect, fade, one_shot, ps
 from props import item, mass_of
@@ -22,30 +22,8 @@ def px(pic, x, y):
 
 
 def region_hull(pic, x0, x1, max_points=8):
-    """Convex outline of the opaque pixels of columns x0..x1 (inclusive) of a picture, in local units,
-    drawn in by the collider margin like every outline."""
-    from PIL import Image
-    sp = SPRITES[pic]
-    img = Image.open(os.path.join(ASSETS, "pictures", sp["file"])).convert("RGBA")
-    w, h = img.size
-    a = img.getchannel("A").load()
-    pts = []
-    for y in range(h):
-        for x in range(max(0, x0), min(w, x1 + 1)):
-            if a[x, y] > 0:
-                for cx, cy in ((x, h - y - 1), (x + 1, h - y - 1), (x, h - y), (x + 1, h - y)):
-                    pts.append((cx, cy))
-    hull = convex_hull(pts)
-    while len(hull) > max_points:
-        best, bi = None, 0
-        for i in range(len(hull)):
-            p0, p1, p2 = hull[i - 1], hull[i], hull[(i + 1) % len(hull)]
-            area = abs((p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]))
-            if best is None or area < best:
-                best, bi = area, i
-        hull.pop(bi)
-    px0, py0 = sp["pivot"][0] * w, sp["pivot"][1] * h
-    return [((x - px0) / PPU, (y - py0) / PPU) for x, y in hull]
+    """Convex outline of the opaque pixels of columns x0..x1 (inclusive) of a picture, in local units."""
+    return alpha_hull(pic, max_points, columns=(x0, x1))
 
 
 def source(name, clip, loop=False, volume=0.8):
