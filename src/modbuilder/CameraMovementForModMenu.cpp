@@ -79,13 +79,13 @@ void CameraMovementForModMenu::pickLimb() {
     tint(pick, 1);
     tint(ModMenuGlobalSettings::selectedObject.get(), 0.3f);
     ModMenuGlobalSettings::selectedObject = pick;
-    // The new limb sits where the world canvas is.
+    // The new limb sits where the world canvas is: the root moves by the limb's distance to it.
+    // (Measured in the world, so a human of any size or turn lands exactly.)
     if (GameObject* root = selectedObjectRoot.get())
       if (GameObject* canvas = ModMenuGlobalSettings::worldCanvas.get()) {
-        Vec2 local = pick->transform().inverseTransformPoint(root->transform().position2());
-        Vec3 scale = root->transform().parent() ? root->transform().parent()->lossyScale() : Vec3{1, 1, 1};
         Vec2 c = canvas->transform().position2();
-        root->transform().setPosition(Vec3{c.x + local.x * scale.x, c.y + local.y * scale.y, 0});
+        Vec2 offset = root->transform().position2() - pick->transform().position2();
+        root->transform().setPosition(Vec3{c.x + offset.x, c.y + offset.y, 0});
       }
     selectedObject = nullptr;
     if (GameObject* b = ModMenuGlobalSettings::builder.get())

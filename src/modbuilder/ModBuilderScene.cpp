@@ -3,19 +3,26 @@
 #include <algorithm>
 #include <cctype>
 
+#include "files/OpenConfirmation.h"
 #include "modbuilder/CameraMovementForModMenu.h"
+#include "modbuilder/CheckObjectBeforeSave.h"
 #include "modbuilder/CollidersInObject.h"
 #include "modbuilder/ImagePicker.h"
 #include "modbuilder/ModMenuGlobalSettings.h"
 #include "modbuilder/OpenBuilderPrefab.h"
 #include "modbuilder/PictureGallery.h"
+#include "modbuilder/SelectLoadedPrefab.h"
 #include "modbuilder/SpawnModPrefab.h"
+#include "modbuilder/Steps.h"
+#include "mods/ModPacker.h"
+#include "mods/ModRig.h"
 #include "platform/assets/Templates.h"
 #include "platform/core/Log.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Dropdown.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/InputField.h"
+#include "platform/gui/Layout.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/io/Files.h"
 #include "platform/io/Json.h"
@@ -196,28 +203,125 @@ GameObject* picturesTab(eng::Scene& s, GameObject& holder, GameObject& edited) {
   return &root;
 }
 
-void bar(eng::Scene& s, GameObject& canvas, OpenBuilderPrefab& holder, GameObject& chooserPanel) {
+// The question asked before a save replaces a mod file of the same name.
+GameObject& overwriteQuestion(eng::Scene& s, GameObject& canvas, eng::Text*& textOut) {
+  GameObject& w = makeRect(s, canvas, "OverwriteQuestion", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4000, 4000});
+  panel(w, {0, 0, 0, 0.55f}, 0);
+  auto* links = w.addComponent<ConfirmationWindowLinks>();
+  GameObject& box = makeRect(s, w, "Box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {480, 240});
+  panel(box, {0.13f, 0.14f, 0.17f, 0.99f});
+  GameObject& t = makeRect(s, box, "Text", {0.5f, 1}, {0.5f, 1}, {0, -18}, {440, 130});
+  textOut = &label(t, "", 22, kText);
+  links->confirmationText = textOut;
+  auto& yes = textButton(s, box, "OverwriteYes", "Replace", {0.5f, 0}, {0.5f, 0}, {-100, 18}, {180, 58}, kDanger, 21);
+  yes.onClick.addListener([] { (void)modbuilder::overwriteEditedItem(); });
+  yes.onClick.persistent.push_back(eng::PersistentCall{&w, "Close", {}});
+  auto& no = textButton(s, box, "OverwriteNo", "Keep the old one", {0.5f, 0}, {0.5f, 0}, {100, 18}, {180, 58}, kTile, 19);
+  no.onClick.persistent.push_back(eng::PersistentCall{&w, "Close", {}});
+  links->confirmationButton = &yes;
+  links->noConfirmationButton = &no;
+  w.setActive(false);
+  return w;
+}
+
+// The save step: the overwrite check, then the save or the question.
+CheckObjectBeforeSave& saveCheck(eng::Scene& s, GameObject& canvas) {
+  eng::Text* text = nullptr;
+  GameObject& question = overwriteQuestion(s, canvas, text);
+  GameObject* o = s.create("SaveCheck", &canvas);
+  auto* check = o->addComponent<CheckObjectBeforeSave>();
+  check->writeEvent.addListener([] { (void)modbuilder::saveEditedItem(); });
+  check->overwriteEvent.addListener([q = eng::Ref<GameObject>(&question), t = eng::Ref<eng::Text>(text)] {
+    if (eng::Text* x = t.get())
+      x->text = "A mod named " + ModMenuGlobalSettings::fileName + " exists already. Replace it?";
+    if (GameObject* w = q.get()) {
+      w->setActive(true);
+      w->transform().setAsLastSibling();
+    }
+  });
+  return *check;
+}
+
+Steps& bar(eng::Scene& s, GameObject& canvas, OpenBuilderPrefab& holder, GameObject& chooserPanel, GameObject& openPanel,
+           CheckObjectBeforeSave& check) {
   GameObject& top = makeRect(s, canvas, "TopBar", {0, 1}, {0, 1}, {12, -10}, {1256, 56});
   panel(top, kPanel, 12);
   auto& menu = textButton(s, top, "MenuButton", "Menu", {0, 0.5f}, {0, 0.5f}, {8, 0}, {100, 42}, kTile, 19);
   menu.gameObject().addComponent<ChangeScene>()->sceneName = "MainMenu";
   menu.onClick.persistent.push_back(eng::PersistentCall{&menu.gameObject(), "Change", {}});
-  auto& neu = textButton(s, top, "NewButton", "New item", {0, 0.5f}, {0, 0.5f}, {116, 0}, {130, 42}, kAccentDim, 19);
-  neu.onClick.addListener([c = eng::Ref<GameObject>(&chooserPanel)] {
-    if (GameObject* o = c.get()) o->setActive(!o->activeSelf());
-  });
-  auto& close = textButton(s, top, "CloseButton", "Close item", {0, 0.5f}, {0, 0.5f}, {254, 0}, {130, 42}, kDanger, 19);
+  // One chooser at a time: opening one closes the other.
+  auto toggle = [](GameObject& show, GameObject& other) {
+    return [a = eng::Ref<GameObject>(&show), b = eng::Ref<GameObject>(&other)] {
+      GameObject* o = a.get();
+      if (!o) return;
+      if (GameObject* x = b.get()) x->setActive(false);
+      o->setActive(!o->activeSelf());
+    };
+  };
+  auto& neu = textButton(s, top, "NewButton", "New item", {0, 0.5f}, {0, 0.5f}, {116, 0}, {120, 42}, kAccentDim, 19);
+  neu.onClick.addListener(toggle(chooserPanel, openPanel));
+  auto& open = textButton(s, top, "OpenButton", "Open mod", {0, 0.5f}, {0, 0.5f}, {244, 0}, {120, 42}, kTile, 19);
+  open.onClick.addListener(toggle(openPanel, chooserPanel));
+  auto& close = textButton(s, top, "CloseButton", "Close item", {0, 0.5f}, {0, 0.5f}, {372, 0}, {120, 42}, kDanger, 19);
   close.gameObject().addComponent<DestroyModObject>();
   close.onClick.persistent.push_back(eng::PersistentCall{&close.gameObject(), "DestroyObject", {}});
+  // The step bar: a button per tab of the object mode, then the save.
+  GameObject& bar = makeRect(s, canvas, "Steps", {1, 1}, {1, 1}, {-12, -76}, {760, 92});
+  auto* steps = bar.addComponent<Steps>();
+  steps->buttonWidth = 118;
   for (size_t i = 0; i < holder.tabs.size(); ++i) {
-    auto& b = textButton(s, top, holder.tabs[i].name + "TabButton", holder.tabs[i].name, {0, 0.5f}, {0, 0.5f},
-                         {420 + float(i) * 138, 0}, {130, 42}, kTile, 19);
-    b.onClick.addListener([h = eng::Ref<OpenBuilderPrefab>(&holder), i] {
-      if (auto* x = h.get()) x->ChangeTab(int(i));
-    });
+    const OpenBuilderPrefab::Tab& tab = holder.tabs[i];
+    Steps::Step step{tab.name + "TabButton", tab.name, [h = eng::Ref<OpenBuilderPrefab>(&holder), i] {
+                       if (auto* x = h.get()) x->ChangeTab(int(i));
+                     }};
+    if (tab.modes & OpenBuilderPrefab::kObjects) steps->objectSteps.push_back(step);
+    if (tab.modes & OpenBuilderPrefab::kHumans) steps->humanSteps.push_back(step);
   }
+  Steps::Step save{"SaveButton", "Save", [c = eng::Ref<CheckObjectBeforeSave>(&check)] {
+                     if (auto* x = c.get()) x->Check();
+                   }, true};
+  steps->objectSteps.push_back(save);
+  steps->humanSteps.push_back(save);
   auto& reset = textButton(s, top, "ResetButton", "Reset file", {1, 0.5f}, {1, 0.5f}, {-8, 0}, {130, 42}, kTile, 19);
   reset.onClick.addListener([] { ModMenuGlobalSettings::ResetFileData(); });
+  return *steps;
+}
+
+// The open chooser: one button per mod file, its icon over its name.
+GameObject& openChooser(eng::Scene& s, GameObject& canvas) {
+  GameObject& p = makeRect(s, canvas, "SelectPrefabLoaded", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {760, 460});
+  panel(p, kPanel, 16);
+  caption(s, p, "Open a saved mod", {20, -10}, {700, 40}, 24).color = kAccent;
+  GameObject& list = makeRect(s, p, "Container", {0, 1}, {0, 1}, {20, -60}, {720, 380});
+  // The column of buttons, and one button: a frame whose first child holds the name and the icon.
+  GameObject* column = templateRoot(s, "LoadedModsColumn");
+  place(*column, {0, 1}, {0, 1}, {0, 0}, {720, 380});
+  auto* grid = column->addComponent<eng::GridLayoutGroup>();
+  grid->cellSize = {112, 112};
+  grid->spacing = {8, 8};
+  GameObject* button = templateRoot(s, "LoadedModButton");
+  place(*button, {0, 1}, {0, 1}, {0, 0}, {112, 112});
+  panel(*button, kTile, 10);
+  button->addComponent<eng::Button>();
+  GameObject& content = makeRect(s, *button, "Content", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {112, 112});
+  GameObject& name = makeRect(s, content, "Name", {0.5f, 0}, {0.5f, 0}, {0, 4}, {108, 26});
+  eng::Text& nameText = label(name, "", 15, kText);
+  nameText.raycastTarget = false;
+  GameObject& icon = makeRect(s, content, "Icon", {0.5f, 1}, {0.5f, 1}, {0, -6}, {72, 72});
+  auto* img = icon.addComponent<eng::UiImage>();
+  img->preserveAspect = true;
+  img->raycastTarget = false;
+  auto* spawn = button->addComponent<SpawnModPrefabLoaded>();
+  spawn->objectPrefab = eng::Templates::find(mods::kObjectTemplate);
+  spawn->humanPrefab = eng::Templates::find(mods::kHumanTemplate);
+  spawn->text = &nameText;
+  button->getComponent<eng::Button>()->onClick.persistent.push_back(eng::PersistentCall{button, "SpawnPrefab", {}});
+  p.setActive(false);
+  auto* chooser = p.addComponent<SelectLoadedPrefab>();
+  chooser->container = &list;
+  chooser->selectButton = button;
+  chooser->verticalContainer = column;
+  return p;
 }
 
 // The new-item chooser: group 0 objects, group 1 humans.
@@ -254,7 +358,9 @@ GameObject& chooser(eng::Scene& s, GameObject& canvas) {
 }  // namespace
 
 void buildModBuilder(eng::Scene& scene) {
+  // A new builder: nothing of an earlier one is referenced, and the file settings start afresh.
   ModMenuGlobalSettings::resetShared();
+  ModMenuGlobalSettings::ResetFileData();
   GameObject* camObj = scene.create("Main Camera");
   camObj->tag = "MainCamera";
   auto* cam = camObj->addComponent<eng::Camera>();
@@ -303,7 +409,9 @@ void buildModBuilder(eng::Scene& scene) {
         "Tap near an edge of the polygon to add a point there", 20, kText);
   hint.setActive(false);
   GameObject& choose = chooser(scene, canvas);
-  bar(scene, canvas, *holder, choose);
+  GameObject& openPanel = openChooser(scene, canvas);
+  CheckObjectBeforeSave& check = saveCheck(scene, canvas);
+  Steps& steps = bar(scene, canvas, *holder, choose, openPanel, check);
 
   GameObject* settingsObj = scene.create("ModMenuGlobalSettings");
   settingsObj->setActive(false);
@@ -318,11 +426,14 @@ void buildModBuilder(eng::Scene& scene) {
   settings->mainCanvasPublic = &canvas;
   settings->builderPublic = &holderObj;
   settings->selectPrefabPublic = &choose;
+  settings->selectPrefabLoadedPublic = &openPanel;
+  settings->stepsPublic = &steps;
   settings->polygonAddPanelPublic = &hint;
   settings->showDebugTextPublic = banner;
   settings->mainCameraPublic = cam;
   settingsObj->setActive(true);
 
+  camObj->addComponent<ModPacker>();
   auto* move = camObj->addComponent<CameraMovementForModMenu>();
   move->canvasContainer = stage;
   move->mainCamera = cam;

@@ -2,7 +2,12 @@
 
 #include <cmath>
 
+#include "modbuilder/OpenBuilderPrefab.h"
+#include "modbuilder/Steps.h"
+#include "mods/ModFiles.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/io/Files.h"
 #include "platform/render/Camera.h"
 #include "ui/ShowDebugText.h"
 
@@ -20,10 +25,17 @@ void ModMenuGlobalSettings::visit(FieldVisitor& v) {
   v("selectPrefabLoadedPublic", selectPrefabLoadedPublic);
   v("showDebugTextPublic", showDebugTextPublic);
   v("mainCameraPublic", mainCameraPublic);
+  v("stepsPublic", stepsPublic);
   v("defaultIconSpritePublic", defaultIconSpritePublic);
 }
 
 void ModMenuGlobalSettings::onCreate() {
+  // Mods saved by older versions lived in "/mod/". A file that cannot move stays there, and the
+  // builder starts all the same.
+  if (std::filesystem::path folder = mods::modsFolder(); !folder.empty()) {
+    if (Status made = createFolders(folder); !made) Log::error("Cannot make the mods folder: " + made.message());
+    if (int moved = mods::moveOldModFolder(); moved > 0) Log::info("Moved " + std::to_string(moved) + " mods into /Mods/");
+  }
   physicMaterials = physicMaterialsPublic;
   polygonAddPanel = polygonAddPanelPublic;
   builder = builderPublic;
@@ -34,6 +46,7 @@ void ModMenuGlobalSettings::onCreate() {
   selectPrefabLoaded = selectPrefabLoadedPublic;
   showDebugText = showDebugTextPublic;
   mainCamera = mainCameraPublic;
+  steps = stepsPublic;
   defaultIconSprite = defaultIconSpritePublic;
   if (Camera* c = mainCamera.get()) defaultCameraSize = c->orthographicSize;
   colliderColors.clear();
@@ -77,6 +90,7 @@ void ModMenuGlobalSettings::resetShared() {
   selectedObject = selectedObjectRoot = nullptr;
   showDebugText = nullptr;
   mainCamera = nullptr;
+  steps = nullptr;
   defaultIconSprite.clear();
   canDragCamera = false;
   colliderColors.clear();
@@ -88,6 +102,17 @@ void ModMenuGlobalSettings::resetShared() {
   iconSprite = nullptr;
   objectMode = 0;
   onResetValues.clear();
+}
+
+void ModMenuGlobalSettings::beginEdit() {
+  if (GameObject* c = selectPrefab.get()) c->setActive(false);
+  if (GameObject* c = selectPrefabLoaded.get()) c->setActive(false);
+  if (GameObject* b = builder.get()) {
+    if (Transform* p = b->transform().parent()) p->gameObject().setActive(true);
+    if (auto* holder = b->getComponent<OpenBuilderPrefab>()) holder->selectedObject = selectedObject;
+  }
+  canDragCamera = true;
+  if (Steps* s = steps.get()) s->SetSteps();
 }
 
 REGISTER_COMPONENT(ModMenuGlobalSettings)

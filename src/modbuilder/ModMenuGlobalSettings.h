@@ -16,6 +16,7 @@ namespace eng {
 class Camera;
 }
 class ShowDebugText;
+class Steps;
 
 class ModMenuGlobalSettings : public eng::Component {
   COMPONENT(ModMenuGlobalSettings, eng::Component)
@@ -26,6 +27,7 @@ class ModMenuGlobalSettings : public eng::Component {
   eng::Ref<eng::GameObject> selectPrefabPublic, selectPrefabLoadedPublic;
   eng::Ref<ShowDebugText> showDebugTextPublic;
   eng::Ref<eng::Camera> mainCameraPublic;
+  eng::Ref<Steps> stepsPublic;
   std::string defaultIconSpritePublic;
 
   // ---- shared fields ----
@@ -38,6 +40,8 @@ class ModMenuGlobalSettings : public eng::Component {
   static inline eng::Ref<eng::GameObject> selectedObjectRoot;
   static inline eng::Ref<ShowDebugText> showDebugText;
   static inline eng::Ref<eng::Camera> mainCamera;
+  /// The bar of step buttons, rebuilt per object mode.
+  static inline eng::Ref<Steps> steps;
   static inline std::string defaultIconSprite;
   /// One-finger drags move the stage and pinches zoom.
   static inline bool canDragCamera = false;
@@ -61,6 +65,7 @@ class ModMenuGlobalSettings : public eng::Component {
   static inline std::vector<std::function<void()>> onResetValues;
 
   void visit(eng::FieldVisitor& v) override;
+  /// Makes the mods folder, moves the older mods folder into it, then copies the scene fields.
   void onCreate();
 
   /// Puts the file settings back to their defaults: "Untitled", no icon, "Misc", "Other", "".
@@ -71,4 +76,7 @@ class ModMenuGlobalSettings : public eng::Component {
   static eng::Color hsv(float h, float s, float v);
   /// Everything back to the state of a program that never opened the builder (tests).
   static void resetShared();
+  /// After a new or opened edit: the chooser panels close, the tab holder opens on the edited
+  /// object, the stage can be dragged and the step bar is rebuilt for the object mode.
+  static void beginEdit();
 };

@@ -14,9 +14,12 @@ class OpenBuilderPrefab : public eng::Component {
  public:
   /// Makes a tab's content under the holder for the edited object; returns its root.
   using TabMaker = std::function<eng::GameObject*(eng::Scene&, eng::GameObject& holder, eng::GameObject& edited)>;
+  /// The object modes a tab's step shows in (bits: 1 objects, 2 humans).
+  static constexpr int kObjects = 1, kHumans = 2, kAllModes = kObjects | kHumans;
   struct Tab {
     std::string name;
     TabMaker make;
+    int modes = kAllModes;
   };
   std::vector<Tab> tabs;
   eng::Ref<eng::GameObject> selectedObject;
