@@ -397,7 +397,7 @@ void buildModBuilder(eng::Scene& scene) {
   GameObject& bannerText = makeRect(scene, bannerObj, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {740, 56});
   label(bannerText, "", 24, kText);
   auto* bannerSlide = bannerObj.addComponent<UISmoothSlide>();
-  bannerSlide->targetPos = {0, -140};
+  bannerSlide->targetPos = {0, -240};  // below the step bar
   auto* banner = bannerObj.addComponent<ShowDebugText>();
 
   GameObject& holderObj = makeRect(scene, canvas, "Builder", {0, 1}, {0, 1}, {12, -76}, {460, 600});

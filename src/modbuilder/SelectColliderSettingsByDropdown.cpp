@@ -117,6 +117,12 @@ void SelectColliderSettingsByDropdown::SetMaterial() {
   c->setSharedMaterial(list[size_t(d->value())]);
 }
 
+void SelectColliderSettingsByDropdown::onDestroy() {
+  if (ColliderPreviewResizer* box = thisColliderSelectBox.get()) scene().destroy(&box->gameObject());
+  if (addingPoint)
+    if (GameObject* hint = ModMenuGlobalSettings::polygonAddPanel.get()) hint->setActive(false);
+}
+
 void SelectColliderSettingsByDropdown::RemoveRowOnly() {
   if (ColliderPreviewResizer* box = thisColliderSelectBox.get()) scene().destroy(&box->gameObject());
   scene().destroy(&gameObject());

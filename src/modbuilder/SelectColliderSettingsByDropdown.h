@@ -35,6 +35,8 @@ class SelectColliderSettingsByDropdown : public eng::Component {
   static void describe(eng::TypeInfo& t);
   void onStart();
   void onFrame();
+  /// The outline and handles on the world canvas go with the row (a closed tab, a closed item).
+  void onDestroy();
 
   /// The shape dropdown changed: a collider of that shape takes this row's place.
   void ChangeColliderType();

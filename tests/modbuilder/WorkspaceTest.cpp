@@ -201,6 +201,18 @@ TEST_F(WorkspaceTest, TheOpenChooserListsModsWithIconsAndOpensBothLayoutsAsObjec
   ASSERT_TRUE(edited());
   EXPECT_EQ(edited()->getComponents<eng::Collider>().size(), 2u);
   EXPECT_EQ(ModMenuGlobalSettings::fileName, "Rock");
+  // The collider outlines show with their tab only, and never outlive the item.
+  ASSERT_TRUE(press("CollidersTabButton"));
+  frames(1);
+  EXPECT_TRUE(shown("ColliderOutline0") && shown("ColliderOutline1"));
+  ASSERT_TRUE(press("FileTabButton"));
+  frames(1);
+  EXPECT_FALSE(shown("ColliderOutline0") || shown("ColliderOutline1"));
+  ASSERT_TRUE(press("CollidersTabButton"));
+  frames(1);
+  ASSERT_TRUE(press("CloseButton"));
+  frames(1);
+  EXPECT_FALSE(shown("ColliderOutline0") || shown("ColliderOutline1"));
 }
 
 TEST_F(WorkspaceTest, AHumanModOpensAtTheWorldCanvasAndATapPicksTheLimbToEdit) {
