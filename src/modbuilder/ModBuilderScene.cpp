@@ -9,6 +9,7 @@
 #include "modbuilder/CollidersInObject.h"
 #include "modbuilder/ImagePicker.h"
 #include "modbuilder/ModMenuGlobalSettings.h"
+#include "modbuilder/ObjectSettings.h"
 #include "modbuilder/OpenBuilderPrefab.h"
 #include "modbuilder/PictureGallery.h"
 #include "modbuilder/SelectLoadedPrefab.h"
@@ -174,32 +175,6 @@ GameObject* colliderTab(eng::Scene& s, GameObject& holder, GameObject&) {
   add.onClick.addListener([l = eng::Ref<CollidersInObject>(list)] {
     if (auto* x = l.get()) x->AddCollider();
   });
-  return &root;
-}
-
-// ---- the Pictures tab: the gallery ----
-GameObject* picturesTab(eng::Scene& s, GameObject& holder, GameObject& edited) {
-  GameObject& root = tabRoot(s, holder, "PicturesTab", "Pictures");
-  auto* picker = root.addComponent<ImagePicker>();
-  if (auto* sr = edited.getComponent<eng::SpriteRenderer>()) picker->localSprite = sr->sprite;
-  picker->OnImageChange.push_back([e = eng::Ref<GameObject>(&edited)](const std::shared_ptr<eng::Sprite>& sp) {
-    if (GameObject* o = e.get())
-      if (auto* sr = o->getComponent<eng::SpriteRenderer>()) sr->sprite = sp;
-  });
-  caption(s, root, "PNG files of the Pictures and Download folders (at most 1024 x 1024)", {16, -44}, {430, 28}, 15);
-  auto pictures = listGallery();
-  if (pictures.empty()) caption(s, root, "No pictures found", {16, -84}, {430, 34}, 19);
-  float y = -80;
-  int shown = 0;
-  for (const GalleryPicture& p : pictures) {
-    if (shown++ >= 12) break;
-    auto& b = textButton(s, root, "Picture" + std::to_string(shown), p.folder + ": " + p.name, {0, 1}, {0, 1},
-                         {16, y}, {428, 36}, kTile, 17);
-    b.onClick.addListener([pk = eng::Ref<ImagePicker>(picker), path = p.path] {
-      if (auto* x = pk.get()) x->choose(path);
-    });
-    y -= 42;
-  }
   return &root;
 }
 
@@ -402,7 +377,11 @@ void buildModBuilder(eng::Scene& scene) {
 
   GameObject& holderObj = makeRect(scene, canvas, "Builder", {0, 1}, {0, 1}, {12, -76}, {460, 600});
   auto* holder = holderObj.addComponent<OpenBuilderPrefab>();
-  holder->tabs = {{"File", fileTab}, {"Colliders", colliderTab}, {"Pictures", picturesTab}};
+  holder->tabs = {{"File", fileTab},
+                  {"Colliders", colliderTab},
+                  {"Pictures", texturesTab},
+                  {"Behaviours", behavioursTab},
+                  {"Settings", physicsTab}};
   GameObject& hint = makeRect(scene, canvas, "PolygonAddPanel", {0.5f, 0}, {0.5f, 0}, {0, 20}, {620, 50});
   panel(hint, kPanel, 12);
   label(makeRect(scene, hint, "Text", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 46}),
