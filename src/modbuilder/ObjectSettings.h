@@ -61,6 +61,10 @@ eng::Vec2 imageScaleSize(const eng::Sprite& sprite, float multiplier);
 /// The burst effects the chooser offers; entry 0 (null) is no effect.
 std::vector<eng::Ref<eng::GameObject>> builderEffects();
 
+/// The part the pages edit: the edited object, or, for a human whose root is the edited object,
+/// its first limb (the head).
+eng::GameObject* editedPart(eng::GameObject* edited);
+
 /// The limb's damage texture takes a main picture as its skin layer and working texture.
 void setSkinPicture(Pixel& px, const std::shared_ptr<eng::Sprite>& sp);
 

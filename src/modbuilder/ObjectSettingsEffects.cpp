@@ -191,7 +191,7 @@ EffectSelect* makeEffectSelect(eng::Scene& s, GameObject& parent) {
   auto& next = textButton(s, ctl, "NextEffect", ">", {0, 1}, {0, 1}, {380, -12}, {56, 44}, kTile, 24);
   next.onClick.persistent.push_back(eng::PersistentCall{&root, "NextEffect", {}});
   caption(s, ctl, "Zoom", {16, -68}, {80, 34});
-  eng::Slider& zoom = settings_ui::slider(s, ctl, "PreviewZoom", {100, -72}, {220, 28}, 0.5f, 6, 2, false);
+  eng::Slider& zoom = settings_ui::slider(s, ctl, "PreviewZoom", {100, -72}, {220, 28}, 0.5f, 6, 1.2f, false);
   zoom.onValueChanged.addListener([e = eng::Ref<EffectSelect>(sel)](float) {
     if (EffectSelect* x = e.get()) x->ChangeCameraSize();
   });

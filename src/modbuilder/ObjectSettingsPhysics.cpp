@@ -291,7 +291,7 @@ void BlinkScript::describe(eng::TypeInfo& t) {
 }
 
 void BlinkScript::onStart() {
-  if (Head* h = humanHead(ModMenuGlobalSettings::selectedObject.get())) pixel = h->gameObject().getComponent<Pixel>();
+  if (Head* h = humanHead(modbuilder::editedPart(ModMenuGlobalSettings::selectedObject.get()))) pixel = h->gameObject().getComponent<Pixel>();
   eng::Toggle* t = toggle.get();
   if (!t) return;
   if (Pixel* px = pixel.get()) t->setIsOnWithoutNotify(px->canBlink);
@@ -332,7 +332,9 @@ void SetHumanBloodColor::describe(eng::TypeInfo& t) {
   t.message("OpenColorPicker", &SetHumanBloodColor::OpenColorPicker);
 }
 
-void SetHumanBloodColor::onStart() { head = humanHead(ModMenuGlobalSettings::selectedObject.get()); }
+void SetHumanBloodColor::onStart() {
+  head = humanHead(modbuilder::editedPart(ModMenuGlobalSettings::selectedObject.get()));
+}
 
 void SetHumanBloodColor::onFrame() {
   if (eng::UiImage* s = swatch.get())
@@ -354,7 +356,8 @@ void SetHumanBloodColor::OpenColorPicker() {
 
 namespace modbuilder {
 
-GameObject* physicsTab(eng::Scene& s, GameObject& holder, GameObject& edited) {
+GameObject* physicsTab(eng::Scene& s, GameObject& holder, GameObject& editedObject) {
+  GameObject& edited = *editedPart(&editedObject);
   using namespace spawn::ui;
   bool human = ModMenuGlobalSettings::objectMode == 1;
   GameObject& root = tabRoot(s, holder, "PhysicsTab", human ? "Settings of " + edited.name : "Settings");

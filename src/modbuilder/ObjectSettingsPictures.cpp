@@ -35,6 +35,14 @@ Vec2 imageScaleSize(const eng::Sprite& sprite, float multiplier) {
 void setSkinPicture(Pixel& px, const std::shared_ptr<eng::Sprite>& sp) {
   px.firstSprite = sp;
   px.texture = sp ? sp->texture : nullptr;
+  // The limb on the stage holds still: a blink would put its old working picture back on it.
+  px.cancelInvokes();
+}
+
+GameObject* editedPart(GameObject* edited) {
+  if (!edited || ModMenuGlobalSettings::objectMode != 1 || edited->getComponent<Pixel>()) return edited;
+  Pixel* first = edited->getComponentInChildren<Pixel>(true);
+  return first ? &first->gameObject() : edited;
 }
 
 GameObject& popupParent(GameObject& fallback) {
@@ -96,7 +104,7 @@ void Textures::onFrame() {
   // The tab works on the holder's edited object.
   if (GameObject* p = gameObject().parent())
     if (auto* holder = p->getComponent<OpenBuilderPrefab>())
-      if (GameObject* s = holder->selectedObject.get()) selectedObject = s;
+      if (GameObject* s = modbuilder::editedPart(holder->selectedObject.get())) selectedObject = s;
 }
 
 std::shared_ptr<eng::Sprite> Textures::chosen(ImagePicker* p) {
@@ -226,6 +234,8 @@ void IconPreview::SetImage() {
   eng::UiImage* img = image.get();
   if (!p || !img) return;
   img->sprite = shownName(p->localSprite);
+  // Without a picture the frame stays empty rather than showing a plain rectangle.
+  img->color.a = p->localSprite ? 1.f : 0.f;
 }
 
 void ImageScale::visit(eng::FieldVisitor& v) {
@@ -249,7 +259,8 @@ void ImageScale::onFrame() {
 
 namespace modbuilder {
 
-GameObject* texturesTab(eng::Scene& s, GameObject& holder, GameObject& edited) {
+GameObject* texturesTab(eng::Scene& s, GameObject& holder, GameObject& editedObject) {
+  GameObject& edited = *editedPart(&editedObject);
   bool human = ModMenuGlobalSettings::objectMode == 1;
   GameObject& root = tabRoot(s, holder, "PicturesTab", human ? "Pictures of " + edited.name : "Pictures", {460, 640});
   auto* tab = root.addComponent<Textures>();

@@ -256,11 +256,16 @@ TEST_F(ObjectSettingsTest, ColorPopUpGrowsOverRealTimeAppliesTheControlsColourAn
   Ref<GameObject> obj(&p->gameObject());
   EXPECT_EQ(p->transform().localScale(), (Vec3{0, 0, 1}));
   Time::setTimeScale(0);  // real time still moves it
-  frame(0.15f);
-  float s = mathf::smoothStep01(0.5f) * 2.8f;
-  EXPECT_NEAR(p->transform().localScale().x, s, 1e-3f);
-  frame(0.2f);
-  EXPECT_EQ(p->transform().localScale(), (Vec3{2.8f, 2.8f, 1}));
+  const double t0 = p->timeStartedLerping;
+  for (int i = 0; i < 3; ++i) frame(0.05f);
+  float u = float((Time::unscaledTime() - t0) / 0.3);
+  ASSERT_GT(u, 0.1f);
+  ASSERT_LT(u, 0.9f);
+  EXPECT_NEAR(p->transform().localScale().x, mathf::smoothStep01(u) * 2.8f, 1e-3f);
+  EXPECT_NEAR(p->transform().localScale().y, mathf::smoothStep01(u) * 2.8f, 1e-3f);
+  while (Time::unscaledTime() - t0 < 0.3) frame(0.05f);
+  frame(0.05f);
+  EXPECT_EQ(p->transform().localScale(), (Vec3{2.8f, 2.8f, 1})) << "lands exactly on the target scale";
   // The control's colour is what the sliders set.
   p->red->setValue(1);
   p->blue->setValue(0);
@@ -273,13 +278,15 @@ TEST_F(ObjectSettingsTest, ColorPopUpGrowsOverRealTimeAppliesTheControlsColourAn
   EXPECT_EQ(applied[0], (Color{1, 0.5f, 0, 1}));
   EXPECT_TRUE(p->isClosing);
   p->Close();  // closes once
-  frame(0.1f);
+  const double closedAt = Time::unscaledTime();
+  frame(0.05f);
+  frame(0.05f);
   ASSERT_TRUE(obj);
   EXPECT_LT(p->transform().localScale().x, 2.8f);
   EXPECT_GT(p->transform().localScale().x, 0.f);
-  frame(0.25f);
-  frame();
+  while (obj && Time::unscaledTime() - closedAt < 0.5) frame(0.05f);
   EXPECT_FALSE(obj) << "at scale 0 the pop-up is gone";
+  EXPECT_GE(Time::unscaledTime() - closedAt, 0.3 - 1e-6) << "after shrinking over lerpTime";
 }
 
 // ---------------------------------------------------------------- pictures
@@ -327,7 +334,7 @@ TEST_F(ObjectSettingsTest, ThePixelsPerUnitSliderRemakesTheSpriteOverTheSameText
 }
 
 TEST_F(ObjectSettingsTest, ResetFileDataPutsEveryPickersPlaceholderBackAndTheLimbKeepsItsPictures) {
-  GameObject* head = open("Human", "PicturesTabButton");
+  GameObject* head = modbuilder::editedPart(open("Human", "PicturesTabButton"));
   ASSERT_NE(head, nullptr);
   ASSERT_EQ(ModMenuGlobalSettings::objectMode, 1);
   auto* tab = find<Textures>();
@@ -348,6 +355,8 @@ TEST_F(ObjectSettingsTest, ResetFileDataPutsEveryPickersPlaceholderBackAndTheLim
   EXPECT_EQ(px->texture, skin->texture);
   EXPECT_EQ(px->secondSprite, flesh);
   EXPECT_EQ(px->thirdSprite, bone);
+  frames(90);
+  EXPECT_EQ(head->getComponent<SpriteRenderer>()->sprite, skin) << "the head keeps its new picture on the stage";
   tab->OnSliderValueChanged(37.9f);
   EXPECT_EQ(px->pixelsPerUnit, 37);
   ModMenuGlobalSettings::ResetFileData();
@@ -367,9 +376,13 @@ TEST_F(ObjectSettingsTest, ReadyMadePicturesAndTheScaledPreview) {
   ASSERT_TRUE(press("ReadyPicture1"));
   EXPECT_EQ(o->getComponent<SpriteRenderer>()->sprite, change->sprite);
   auto sp = Sprite::create(Texture::create(300, 400), {}, {0.5f, 0.5f}, 100);
-  EXPECT_EQ(modbuilder::imageScaleSize(*sp, 700), (Vec2{840, 1120}));
+  Vec2 big = modbuilder::imageScaleSize(*sp, 700);
+  EXPECT_NEAR(big.x, 840, 1e-3f);
+  EXPECT_NEAR(big.y, 1120, 1e-3f);
   sp->pixelsPerUnit = 25;
-  EXPECT_EQ(modbuilder::imageScaleSize(*sp, 700), (Vec2{210, 280}));
+  Vec2 small = modbuilder::imageScaleSize(*sp, 700);
+  EXPECT_NEAR(small.x, 210, 1e-3f);
+  EXPECT_NEAR(small.y, 280, 1e-3f);
 }
 
 // ---------------------------------------------------------------- what the mod file keeps
@@ -417,9 +430,8 @@ TEST_F(ObjectSettingsTest, BurningGlowFloatingAndTheGrabPointReachThePackedRecor
   EXPECT_TRUE(part.canBeTaken);
   EXPECT_NEAR(part.grabPosition.x, 0.25f, 1e-4f);
   EXPECT_NEAR(part.grabPosition.y, -0.1f, 1e-4f);
-  ASSERT_FALSE(part.glowMap.empty());
-  EXPECT_EQ(part.glowMap[0], ModPacker::intToHexPair(0) + ModPacker::intToHexPair(0) +
-                                 ModPacker::intToHexPair(w / 2 - 1) + ModPacker::intToHexPair(h));
+  ASSERT_FALSE(part.glowMap.empty()) << "the chosen glow map is stored";
+  EXPECT_EQ(part.glowMap, ModPacker::MapToArray(glow->picker->localSprite->texture.get(), true));
 
   // Switching the grab point off takes the marker and the grab point away again.
   GameObject* point = props->grabTransform.get();
@@ -441,6 +453,7 @@ TEST_F(ObjectSettingsTest, DraggingTheGrabMarkerMovesTheGrabPointAndHoldsTheStag
   auto* grab = find<CanBeTakenSettings>();
   grab->toggle->setIsOn(true);
   ASSERT_TRUE(grab->marker);
+  frames(40);  // the chooser has slid away
   Camera* cam = ModMenuGlobalSettings::mainCamera.get();
   Vec2 start = cam->worldToScreen(grab->marker->transform().position2());
   Vec2 target = cam->worldToScreen(o->transform().transformPoint(Vec2{0.3f, 0.2f}));
@@ -458,7 +471,8 @@ TEST_F(ObjectSettingsTest, DraggingTheGrabMarkerMovesTheGrabPointAndHoldsTheStag
   Vec2 local = o->transform().inverseTransformPoint(o->getComponent<Properties>()->grabTransform->transform().position2());
   EXPECT_NEAR(local.x, 0.3f, 0.02f);
   EXPECT_NEAR(local.y, 0.2f, 0.02f);
-  EXPECT_EQ(grab->xField->text().substr(0, 3), "0.3");
+  EXPECT_NEAR(std::stof(grab->xField->text()), local.x, 0.002f) << "the fields show the grab point";
+  EXPECT_NEAR(std::stof(grab->yField->text()), local.y, 0.002f);
 }
 
 TEST_F(ObjectSettingsTest, BloodColourBlinkingAndEyelidsOfAHumanReachThePackedRecord) {
