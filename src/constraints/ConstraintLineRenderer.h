@@ -24,10 +24,12 @@ class ConstraintLineRenderer : public eng::Component {
   bool end3(eng::Vec3& out) const { return endOf(parent3, localPos3, out); }
   /// Places the two ends (an end whose object is gone stays where it was) and moves each marker
   /// that exists to its end. Markers are optional: a template may leave them out. Every link
-  /// does this every frame, so it stays small and inline.
-  void placeEnds() {
+  /// does this every frame, so it stays small and inline. True when the far end's object exists.
+  bool placeEnds() {
     if (end1(end1_) && !Point1.isUnset()) placeMarker(Point1, end1_);
-    if (end3(end3_) && !Point3.isUnset()) placeMarker(Point3, end3_);
+    if (!end3(end3_)) return false;
+    if (!Point3.isUnset()) placeMarker(Point3, end3_);
+    return true;
   }
   /// The ends as placed last (z = 0).
   eng::Vec3 marker1() const { return end1_; }

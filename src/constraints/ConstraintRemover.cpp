@@ -113,23 +113,6 @@ bool ConstraintRemover::restLength(float& out) const {
   return true;
 }
 
-void ConstraintRemover::follow(Joint& j, float currentDistance, bool spring) {
-  dist = currentDistance;
-  if (!j.enableCollision()) j.setEnableCollision(true);
-  float rest;
-  // Springs take their own renderer's length; ropes and rods the rope's or the straight line's.
-  bool has = spring ? (spring_.get() ? (rest = spring_->startDist, true) : false) : restLength(rest);
-  if (!has) return;
-  // Only a changed length reaches the joint (setting it re-tunes the live joint every time).
-  if (spring) {
-    auto& s = static_cast<SpringJoint2D&>(j);
-    if (s.distance() != rest) s.setDistance(rest);
-  } else {
-    auto& d = static_cast<DistanceJoint2D&>(j);
-    if (d.distance() != rest) d.setDistance(rest);
-  }
-}
-
 bool ConstraintRemover::farGone(const Joint& j) const {
   // A live connected body means a live far object (it is that body's object); a joint held to
   // the world has none, and then the noted far object (the default constraint body) is asked.
@@ -138,12 +121,29 @@ bool ConstraintRemover::farGone(const Joint& j) const {
   return !connectedBody.isUnset() && !connectedBody.get();
 }
 
+template <class J>
+void ConstraintRemover::follow(J& j, float rest, bool has) {
+  dist = j.distance();
+  if (!j.enableCollision()) j.setEnableCollision(true);
+  // Only a changed length reaches the joint (setting it re-tunes the live joint every time).
+  if (has && j.distance() != rest) j.setDistance(rest);
+}
+
 void ConstraintRemover::onFrame() {
+  // Every link runs this every frame: one lookup of its joint, one of the far body, one of the
+  // renderer that keeps the rest length.
+  float rest = 0;
   switch (index) {
     case 0: {
       DistanceJoint2D* j = distanceJoint2D.get();
       if (!j || farGone(*j)) break;
-      follow(*j, j->distance(), false);
+      // Ropes and rods take the rope's or the straight line's length.
+      bool has = true;
+      if (RopeRender* r = rope_.get()) rest = r->startDist;
+      else if (FixedRopeRender* s = straight_.get()) rest = s->startDist;
+      else if (FixedSpringRender* sp = spring_.get()) rest = sp->startDist;
+      else has = false;
+      follow(*j, rest, has);
       return;
     }
     case 1: {
@@ -154,7 +154,10 @@ void ConstraintRemover::onFrame() {
     case 2: {
       SpringJoint2D* j = springJoint2D.get();
       if (!j || farGone(*j)) break;
-      follow(*j, j->distance(), true);
+      // Springs take their own renderer's length.
+      FixedSpringRender* sp = spring_.get();
+      if (sp) rest = sp->startDist;
+      follow(*j, rest, sp != nullptr);
       return;
     }
     case 3: {

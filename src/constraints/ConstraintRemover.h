@@ -45,7 +45,10 @@ class ConstraintRemover : public eng::Component {
  private:
   /// Moves the connected anchor of j to the world point of constraintLocalPos on the first object.
   eng::Vec2 reanchor(eng::Joint& j);
-  void follow(eng::Joint& j, float currentDistance, bool spring);
+  /// Notes the joint's distance, turns its collisions on and gives it the rest length (when the
+  /// link has one) if it differs.
+  template <class J>
+  void follow(J& j, float rest, bool has);
   /// The far body (or the world's body, for a joint held to the world) is gone.
   bool farGone(const eng::Joint& j) const;
   /// The far anchor of a distance or spring joint in its first object's frame.

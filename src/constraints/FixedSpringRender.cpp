@@ -33,15 +33,14 @@ void FixedSpringRender::onStart() {
 void FixedSpringRender::onFrame() {
   const bool paused = Time::timeScale() == 0;
   bool remeasure = paused && endsMovedWhilePaused(lastPos1, lastPos3);
-  placeEnds();
+  // The far point is drawn only while the far object exists.
+  const bool far = placeEnds();
   if (remeasure) {
     startDist = endDistance();
     tile(startDist);
   }
   if (LineRenderer* line = linerenderer.get()) {
     line->useWorldSpace = true;
-    // The far point only while the far object exists.
-    const bool far = parent3.get() != nullptr;
     const int n = far ? 2 : 1;
     if (line->positionCount() != n) line->setPositionCount(n);
     line->points[0] = marker1();

@@ -43,13 +43,19 @@ void RopeCollider::onStart() {
 }
 
 void RopeCollider::onFrame() {
-  GameObject* c = coll.get();
-  if (!c) {
+  // Every link runs this every frame: while the tool does not delete and the area is hidden, it
+  // only checks that the area is still there.
+  if (!coll.get()) {
     scene().destroy(&gameObject());
     return;
   }
   ConstraintController* tool = controller.get();
-  bool show = tool && tool->selectedID == kDeleteKind;
+  const bool show = tool && tool->selectedID == kDeleteKind;
+  if (show || shown_) update(show);
+}
+
+void RopeCollider::update(bool show) {
+  GameObject* c = coll.get();
   if (show) placeArea();
   if (show != shown_) {
     c->setActive(show);

@@ -31,6 +31,8 @@ class RopeCollider : public eng::Component {
 
  private:
   void placeArea();
+  /// Shows or hides the area, and keeps it at the line's middle while shown.
+  [[gnu::noinline]] void update(bool show);
   /// Whether the area was last shown (it starts hidden), so a hidden area is not touched again.
   bool shown_ = false;
 };
