@@ -15,6 +15,7 @@
 #include "saves/SaveSystem.h"
 #include "spawn/SpawnButtonsList.h"
 #include "spawn/SpawnMenuSorting.h"
+#include "spawn/SpawnRecords.h"
 #include "spawn/SpawnUtil.h"
 #include "ui/LogMessage.h"
 #include "ui/UISmoothSlide.h"
@@ -170,8 +171,20 @@ GameObject* ModLoader::cloneTemplate(GameObject* tpl, const std::string& fileNam
 
 int ModLoader::tabIndex(const std::string& type) const {
   const auto& tabs = *SpawnButtonsList::spawnButtonList;
-  for (size_t i = 0; i < tabs.size(); ++i)
-    if (tabs[i].name == type) return int(i);
+  if (!tabs.empty()) {
+    for (size_t i = 0; i < tabs.size(); ++i)
+      if (tabs[i].name == type) return int(i);
+    return -1;
+  }
+  // A scene without a spawn menu (the main menu at the first start) has no tabs yet: the
+  // catalogue's own tabs say which types there are, so good mods are not taken for broken ones.
+  static const std::vector<std::string> catalogueTabs = [] {
+    std::vector<std::string> names;
+    for (const auto& t : spawn::loadCatalogueFile().tabs) names.push_back(t.name);
+    return names;
+  }();
+  for (size_t i = 0; i < catalogueTabs.size(); ++i)
+    if (catalogueTabs[i] == type) return int(i);
   return -1;
 }
 

@@ -126,6 +126,20 @@ TEST_F(ModLoaderTest, UnknownTypesAndBadFilesAreReportedAndThePassGoesOn) {
   EXPECT_EQ(ModLoader::templatesHolder(scene).children().size(), 1u);
 }
 
+TEST_F(ModLoaderTest, ASceneWithoutASpawnMenuTakesTheTypesFromTheCatalogue) {
+  // The main menu at the first start: no spawn menu has filled the tabs yet.
+  SpawnButtonsList::spawnButtonList->clear();
+  ModObjectN props = objectMod({collider(0, {0.5f, 0.5f})});
+  props.type = "Props";
+  writeModFile("a.vyxmod", mods::writeMod(props));
+  ModObjectN alien = objectMod();
+  alien.type = "Alien";
+  writeModFile("b.vyxmod", mods::writeMod(alien));
+  startScene();
+  EXPECT_EQ(registered(), std::vector<std::string>{"a"});
+  EXPECT_EQ(notices(), std::vector<std::string>{"b.vyxmod is corrupted! Unknown type: Alien"});
+}
+
 TEST_F(ModLoaderTest, AnOlderLayoutFileLoadsInSixFramesWithItsStepsLogged) {
   ModObject o = oldMod();
   o.canFloat = true;
