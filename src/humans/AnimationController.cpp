@@ -4,6 +4,7 @@
 
 #include "humans/HumanController.h"
 #include "humans/IsOnGround.h"
+#include "humans/LimbScale.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -79,10 +80,10 @@ void AnimationController::onFrame() {
   if (standing) {
     float dx = h->transform().position().x - lb->transform().position().x;
     float sy = 1;
-    if (Transform* first = transform().child(0)) sy = first->lossyScale().y;
+    if (Transform* first = transform().child(0)) sy = humans::worldScaleY(*first);
     // A human squashed to nothing has no lean to speak of.
     a->setFloat("Angle", std::fabs(sy) > 1e-4f && std::isfinite(sy) ? dx / sy : 0.f);
-    float s = mathf::sign(h->transform().lossyScale().x);
+    float s = humans::facing(h->transform());
     a->setBool("Walk", strictlyBetween(dx, kWalkMin * s, kWalkMax * s));
     a->setBool("WalkBackward", strictlyBetween(dx, -kWalkMin * s, -kWalkMax * s));
   } else {

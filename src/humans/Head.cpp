@@ -116,7 +116,7 @@ void Head::onStep() {
     AnimationController* ac = hc->animController.get();
     bool debug = ac && ac->animationDebug && controllersCount == kFullBody;
     GameObject* lb = lowerBody.get();
-    HumanController* lbc = lb ? lb->getComponent<HumanController>() : nullptr;
+    HumanController* lbc = lowerBodyController(lb);
     bool connected = lbc && lbc->rootIndex == hc->rootIndex;
     IsOnGround* g1 = grounded.get();
     IsOnGround* g2 = grounded2.get();
@@ -125,6 +125,14 @@ void Head::onStep() {
   }
   // A frozen head slowly fails.
   if (temp < 0) integrity = std::clamp(integrity + std::clamp(temp, -1.f, 0.f), 0.f, kMaxIntegrity);
+}
+
+HumanController* Head::lowerBodyController(GameObject* lb) {
+  HumanController* c = lowerBodyController_.get();
+  if (c && &c->gameObject() == lb) return c;
+  c = lb ? lb->getComponent<HumanController>() : nullptr;
+  lowerBodyController_ = c;
+  return c;
 }
 
 void Head::balance(float dt) {

@@ -61,5 +61,8 @@ class Head : public eng::Component {
 
  private:
   void balance(float dt);
+  /// The lower body's controller, looked up again only when the lower body or its controller changed.
+  HumanController* lowerBodyController(eng::GameObject* lb);
   bool balancing_ = false;
+  eng::Ref<HumanController> lowerBodyController_;
 };

@@ -9,6 +9,7 @@
 #include "humans/HumanAudio.h"
 #include "humans/HumanSettings.h"
 #include "humans/IsOnGround.h"
+#include "humans/LimbScale.h"
 #include "humans/ParticleColorSet.h"
 #include "humans/Pixel.h"
 #include "platform/anim/Animator.h"
@@ -234,14 +235,14 @@ void HumanController::onEnable() {
 }
 
 void HumanController::onFrame() {
+  // The head's parts are looked up only where a rule needs them: every limb runs this each frame
+  // and most frames need neither.
   float dt = Time::deltaTime();
-  Head* hd = headComponent();
-  HumanController* headC = headController();
 
   if (isImmortal) {
     health = 100;
     blood = 100;
-    if (hd) hd->integrity = Head::kMaxIntegrity;
+    if (Head* hd = headComponent()) hd->integrity = Head::kMaxIntegrity;
   }
   countKill();
   float t = temperature();
@@ -254,15 +255,16 @@ void HumanController::onFrame() {
     scene().destroy(fj);
     frictionJoint.reset();
   }
-  if (headC && gameObject().parent() == head.get() && health == 0) headC->health = std::max(0.f, headC->health - 10 * dt);
+  if (health == 0 && gameObject().parent() == head.get())
+    if (HumanController* headC = headController()) headC->health = std::max(0.f, headC->health - 10 * dt);
   damageTicker = std::max(0.f, damageTicker - 700 * dt);
 
   if (!isHead) {
     // A hinge that was there and is gone (broken, destroyed): the limb hangs free.
     if (!hinge.isUnset() && !hj) LoseHinge();
     else if (hj) overBendCheck();
-  } else if (health == 0 && hd) {
-    hd->integrity = std::max(0.f, hd->integrity - 1000 * dt);
+  } else if (health == 0) {
+    if (Head* hd = headComponent()) hd->integrity = std::max(0.f, hd->integrity - 1000 * dt);
   }
   bleed(dt);
   // The bleed can empty the head in this very frame: count it before health is remembered.
@@ -344,11 +346,13 @@ bool HumanController::pose() {
   Rigidbody2D* body = rb.get();
   if (!(health > 0) || !body || body->isStatic()) return false;
 
-  if (Head* hd = headComponent(); hd && !hd->isFlashed && isFlashed) {
-    hd->isFlashed = true;
-    if (HumanController* hc = headController())
-      if (Pixel* px = hc->pixel.get()) px->Blind();
-  }
+  // A flashed limb passes the flash on to the head (the head is only looked at then).
+  if (isFlashed)
+    if (Head* hd = headComponent(); hd && !hd->isFlashed) {
+      hd->isFlashed = true;
+      if (HumanController* hc = headController())
+        if (Pixel* px = hc->pixel.get()) px->Blind();
+    }
   if (!(Time::timeScale() > 0)) return false;
 
   IsOnGround* g1 = grounded.get();
@@ -364,7 +368,7 @@ bool HumanController::pose() {
 
   AnimationController* ac = animController.get();
   float k = ((ac && ac->animationIndex > 1) || !rememberPos || (ac && ac->animationDebug)) ? 1.f : 0.1f;
-  float target = mainBody->rotation() + restRotation * mathf::sign(transform().lossyScale().x);
+  float target = mainBody->rotation() + restRotation * humans::facing(transform());
   float cur = body->rotation();
   float next = cur + mathf::deltaAngle(cur, target) * mathf::clamp01(k * force * dt);
   turn(*body, *mainBody, next + restRotationAddition, k);
