@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
   if (!bench::runAll(argc, argv)) return 1;
   std::printf("\none bullet hit's paint (14 pictures): %.1f us; the whole bullet entry: %.1f us\n", g_paintUs,
               g_bulletUs);
-  bench::SummaryTable table({"humans", "bodies", "raw Box2D us/step", "full game us/step", "ratio (goal <= 1.30 at 50)"});
+  bench::SummaryTable table({"humans", "bodies", "raw Box2D us/step", "full game us/step", "ratio (goal <= 1.20 at 50, <= 1.30 at 100)"});
   for (auto& [n, t] : results())
     if (t.steps > 0 && t.raw > 0)
       table.row({std::to_string(n), std::to_string(14 * n), bench::num(1e6 * t.raw / double(t.steps)),
