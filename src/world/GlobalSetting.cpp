@@ -97,8 +97,9 @@ void GlobalSetting::onCreate() {
 Camera* GlobalSetting::camera() {
   if (Camera* c = mainCamera.get()) return c;
   Camera* c = Camera::main();
-  // While a scene is being built its cameras are not enabled yet: find the tagged one.
-  Scene* s = Scene::active();
+  // While a scene is being built its cameras are not enabled yet: find the tagged one. With no
+  // camera anywhere there is nothing to find, and no walk over the scene.
+  Scene* s = Camera::instances() > 0 ? Scene::active() : nullptr;
   if (!c && s)
     if (GameObject* o = s->findWithTag(tags::MainCamera)) c = o->getComponent<Camera>();
   if (!c && s) c = s->findObjectOfType<Camera>();

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RestingStays.h"
 #include "platform/time/Time.h"
 #include "world/GlobalSetting.h"
 #include "world/SoundController.h"
@@ -16,6 +17,15 @@ REGISTER_COMPONENT(HitSoundController)
 using namespace eng;
 
 namespace {
+// At rest its stay report only stops a scrape (the body is not moving), and a silent one has no
+// scrape to stop.
+bool idleAtRest(const Component& c) {
+  AudioSource* fs = static_cast<const HitSoundController&>(c).frictionSource.get();
+  return !fs || !fs->loop;
+}
+[[maybe_unused]] const bool restRegistered =
+    (RestingStays::add(HitSoundController::staticType(), &idleAtRest), true);
+
 constexpr float kScrapeSpeed = 0.3f, kScrapeTurn = 15.f;
 
 const SoundPack* packFor(int set) {

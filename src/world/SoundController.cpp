@@ -11,6 +11,22 @@ REGISTER_COMPONENT(SoundController)
 
 using namespace eng;
 
+namespace {
+std::vector<SoundController*>& enabledBanks() {
+  static std::vector<SoundController*> v;
+  return v;
+}
+}  // namespace
+
+SoundController::~SoundController() { std::erase(enabledBanks(), this); }
+
+void SoundController::onEnable() {
+  std::erase(enabledBanks(), this);
+  enabledBanks().push_back(this);
+}
+
+void SoundController::onDisable() { std::erase(enabledBanks(), this); }
+
 void SoundController::visit(FieldVisitor& v) {
   Super::visit(v);
   v("pack", pack);
@@ -22,8 +38,7 @@ void SoundController::visit(FieldVisitor& v) {
 SoundController* SoundController::bank() {
   if (Camera* cam = GlobalSetting::camera())
     if (auto* s = cam->gameObject().getComponent<SoundController>()) return s;
-  if (Scene* scene = Scene::active()) return scene->findObjectOfType<SoundController>();
-  return nullptr;
+  return enabledBanks().empty() ? nullptr : enabledBanks().front();
 }
 
 AudioClipPtr SoundController::randomClip(const std::vector<AudioClipPtr>& clips) {

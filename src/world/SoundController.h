@@ -37,8 +37,12 @@ class SoundController : public eng::Component {
 
   void visit(eng::FieldVisitor& v) override;
 
-  /// The bank of the running scene: the one on the main camera's object, else any.
+  /// The bank of the running scene: the one on the main camera's object, else the first enabled
+  /// one (kept in a list, so that sounds made during a big spawn never walk the scene).
   static SoundController* bank();
+  ~SoundController() override;
+  void onEnable();
+  void onDisable();
   /// The sound set at index i, or null when there is none.
   const SoundPack* set(int i) const { return i >= 0 && size_t(i) < pack.size() ? &pack[size_t(i)] : nullptr; }
   /// A random clip of a list (null when it is empty).

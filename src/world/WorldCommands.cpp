@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
+#include "platform/assets/Templates.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Console.h"
 #include "platform/core/Scene.h"
@@ -63,9 +65,78 @@ void addAction(const char* name, const char* help, void (*fn)(T&)) {
   });
 }
 
+// Where the frozen objects were when `notefrozen` ran.
+struct FrozenPose {
+  eng::Ref<eng::GameObject> object;
+  eng::Vec3 position;
+  float rotation;
+};
+std::vector<FrozenPose>& frozenPoses() {
+  static std::vector<FrozenPose> v;
+  return v;
+}
+
+// NAME N X Y COLS [frozen]: N copies in rows of COLS from (X, Y) upward, one unit and a bit apart.
+std::string gridCommand(const Console::Args& a) {
+  int n, cols;
+  float x, y;
+  if (a.size() < 5 || !Console::toInt(a[1], n) || !Console::toFloat(a[2], x) || !Console::toFloat(a[3], y) ||
+      !Console::toInt(a[4], cols) || n < 0 || n > 100000 || cols < 1 || (a.size() > 5 && a[5] != "frozen")) {
+    Console::fail("grid NAME N X Y COLS [frozen]");
+    return std::string();
+  }
+  eng::Scene* scene = eng::Scene::active();
+  if (!scene) return std::string();
+  const float gap = a.size() > 5 ? 1.05f : 1.0f;  // loose ones stack, frozen ones stand apart
+  int made = 0;
+  for (int i = 0; i < n; ++i) {
+    eng::GameObject* o = eng::Templates::spawn(*scene, a[0], {x + gap * float(i % cols), y + gap * float(i / cols)});
+    if (!o) {
+      Console::fail("grid: no template " + a[0]);
+      break;
+    }
+    ++made;
+    if (a.size() > 5)
+      if (auto* p = o->getComponent<Properties>()) p->Freeze();
+  }
+  return std::to_string(made) + " " + a[0];
+}
+
+size_t movedFrozen() {
+  size_t moved = 0;
+  for (auto& f : frozenPoses())
+    if (eng::GameObject* o = f.object.get())
+      if (!(o->transform().position() == f.position) || o->transform().rotation() != f.rotation) ++moved;
+  return moved;
+}
 }  // namespace
 
 void registerWorldCommands() {
+  Console::add("grid", "NAME N X Y COLS [frozen]: spawns N copies in rows of COLS (frozen ones stand apart)",
+               gridCommand);
+  Console::add("notefrozen", "notes where every frozen object is, for expect_frozen_still", [](const Console::Args&) {
+    frozenPoses().clear();
+    if (eng::Scene* scene = eng::Scene::active())
+      for (Properties* p : scene->findObjectsOfType<Properties>())
+        if (p->freezed) frozenPoses().push_back({&p->gameObject(), p->transform().position(), p->transform().rotation()});
+    return std::to_string(frozenPoses().size()) + " frozen";
+  });
+  Console::add("expect_frozen_still", "every object notefrozen saw is where it was", [](const Console::Args&) {
+    size_t moved = movedFrozen();
+    if (moved) Console::fail("expect_frozen_still failed: " + std::to_string(moved) + " frozen objects moved");
+    return std::to_string(frozenPoses().size()) + " frozen, " + std::to_string(moved) + " moved";
+  });
+  Console::add("expect_awake", "NAME true|false: whether an object's body is awake", [](const Console::Args& a) {
+    if (a.size() < 2 || (a[1] != "true" && a[1] != "false")) {
+      Console::fail("expect_awake NAME true|false");
+      return std::string();
+    }
+    if (auto* rb = component<eng::Rigidbody2D>(a, "expect_awake")) {
+      bool want = a[1] == "true";
+      if (rb->isAwake() != want) Console::fail("expect_awake failed: " + a[0] + " is " + (want ? "asleep" : "awake"));
+    }
+    return std::string();
+  });
   addPropertiesValue("heat", "NAME DEGREES: raises (or lowers) an object's temperature",
                      [](Properties& p, float d) { p.temperature += d; });
   addPropertiesValue("temperature", "NAME DEGREES: sets an object's temperature",

@@ -48,6 +48,15 @@ void AudioService::afterFrame() {
     if (s->destroyWhenDone && s->hasPlayed() && !s->isPlaying() && !s->isPaused())
       scene_.destroy(&s->gameObject());
   }
+  // Only sources with a live voice stay on the list: a silent one has nothing to advance or to
+  // hand over, and joins again when it next plays.
+  std::erase_if(sources_, [](const Ref<AudioSource>& r) {
+    AudioSource* s = r.get();
+    if (!s) return true;
+    if (s->run_.main.alive || !s->run_.oneShots.empty()) return false;
+    s->run_.registered = false;
+    return true;
+  });
   frame_ = snapshot();
   AudioOutput::current().submit(frame_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 /// The scene's sound service (order 300): once per frame, after every game hook, it advances each
-/// AudioSource, removes finished one-shot emitters and hands a snapshot of what sounds to the
-/// current AudioOutput (silent unless a device backend installed one).
+/// sounding AudioSource, removes finished one-shot emitters and hands a snapshot of what sounds to
+/// the current AudioOutput (silent unless a device backend installed one). Silent sources are not
+/// on its list: a source joins when it plays and leaves once nothing of it sounds.
 #include <cstdint>
 #include <vector>
 
@@ -51,9 +52,9 @@ class AudioService : public SceneService {
   int order() const override { return 300; }
   void afterFrame() override;
 
-  /// Registers a source (AudioSource does it when enabled or played).
+  /// Registers a source (AudioSource does it when it plays).
   void add(AudioSource& s);
-  /// Sources currently registered and alive.
+  /// Sources currently registered (sounding, or silent since this frame's advance) and alive.
   size_t sourceCount() const;
   /// The snapshot handed to the output in the last frame.
   const AudioFrame& lastFrame() const { return frame_; }

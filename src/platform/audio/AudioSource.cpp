@@ -40,7 +40,9 @@ void AudioSource::ensureRegistered() {
 }
 
 void AudioSource::onEnable() {
-  ensureRegistered();
+  // The service is made here, not at the first sound: that may come in the middle of a physics
+  // step, while the scene walks its services. It hears of the source when the source plays.
+  scene().service<AudioService>();
   if (playOnAwake) play();
 }
 

@@ -87,7 +87,7 @@ class AudioSource : public Component {
   /// True once anything was played (for destroyWhenDone).
   bool hasPlayed() const { return run_.played; }
 
-  /// Registers with the AudioService and starts the clip when playOnAwake.
+  /// Starts the clip when playOnAwake (playing registers with the AudioService).
   void onEnable();
   /// A disabled source falls silent (stop()).
   void onDisable();

@@ -80,9 +80,46 @@ class Component : public Identity {
 template <class T>
 concept ComponentType = std::is_base_of_v<Component, T>;
 
+/// A member that counts the live instances of the type it is a member of (copies included), so
+/// that a lookup which walks the scene can skip the walk when there is nothing to find.
+template <class Owner>
+class LiveCount {
+ public:
+  LiveCount() { ++live_; }
+  LiveCount(const LiveCount&) { ++live_; }
+  LiveCount& operator=(const LiveCount&) { return *this; }
+  ~LiveCount() { --live_; }
+  static int live() { return live_; }
+
+ private:
+  inline static int live_ = 0;
+};
+
+/// True when T declares its own type info (COMPONENT in its own class body), so that a component
+/// is a T exactly when its type info derives from T's.
+template <class T>
+concept OwnsTypeInfo = requires { T::staticType(); } &&
+                       std::is_same_v<decltype(&T::cloneComponent), std::unique_ptr<Component> (T::*)() const>;
+
+/// c as a T, or null. Checks go through the engine's type info where T has its own (a walk up a
+/// short chain of bases) instead of dynamic_cast, which compares type names across the shared
+/// libraries the game is linked from; interfaces without type info still use dynamic_cast.
+template <class T, class C>
+  requires std::is_same_v<std::remove_cv_t<C>, Component>
+T* componentAs(C* c) {
+  if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+    return c;
+  } else if constexpr (OwnsTypeInfo<std::remove_cv_t<T>>) {
+    return c && c->type().isA(std::remove_cv_t<T>::staticType()) ? static_cast<T*>(c) : nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
 /// Builds the TypeInfo of T, finding its hooks by name.
 template <class T>
 TypeInfo& buildType(const char* name) {
+  static_assert(std::is_base_of_v<typename T::Super, T>, "COMPONENT names the class's own base");
   static TypeInfo ti;
   ti.name = name;
   if constexpr (!std::is_same_v<typename T::Super, Component>) {

@@ -261,6 +261,7 @@ void GameObject::setLayer(int l) {
     Log::warn("Layer out of range on " + name + ": " + std::to_string(l));
     return;
   }
+  if (l != layer_) ++layerEdits_;
   layer_ = l;
 }
 

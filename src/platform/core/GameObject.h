@@ -141,7 +141,7 @@ class GameObject : public Identity {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto p = dynamic_cast<T*>(c.get())) return p;
+      if (auto p = componentAs<T>(c.get())) return p;
     return nullptr;
   }
   Component* getComponent(const TypeInfo& t) const;
@@ -149,7 +149,7 @@ class GameObject : public Identity {
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (auto p = componentAs<T>(c.get())) out.push_back(p);
     return out;
   }
   /// Self first, then descendants depth-first; inactive ones only when asked.
@@ -165,7 +165,7 @@ class GameObject : public Identity {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
-      if (auto p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (auto p = componentAs<T>(c.get())) out.push_back(p);
     for (auto& ch : children_) ch->getComponentsInChildren<T>(out, includeInactive);
   }
   template <class T>
@@ -205,14 +205,20 @@ class GameObject : public Identity {
   void setActiveInHierarchyFlag(bool v) { activeInHierarchy_ = v; }
   void setDestroying() { destroying_ = true; }
   std::vector<std::unique_ptr<GameObject>>& childrenMut() { return children_; }
-  void setParentRaw(GameObject* p) { parent_ = p; }
+  void setParentRaw(GameObject* p) {
+    if (p != parent_) ++parentEdits_;
+    parent_ = p;
+  }
   /// Count of physics watchers on this object (bodies and colliders).
   int physicsWatch = 0;
   /// Bumped whenever any object's component list gains or loses a component.
   static uint64_t componentListEdits() { return componentListEdits_; }
+  /// Bumped whenever any object's layer or parent changes (what the physics re-reads only then).
+  static uint64_t layerEdits() { return layerEdits_; }
+  static uint64_t parentEdits() { return parentEdits_; }
 
  private:
-  inline static uint64_t componentListEdits_ = 0;
+  inline static uint64_t componentListEdits_ = 0, layerEdits_ = 0, parentEdits_ = 0;
   Scene* scene_;
   Transform transform_;
   GameObject* parent_ = nullptr;

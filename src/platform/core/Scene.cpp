@@ -335,7 +335,13 @@ void Scene::unregisterHooks(Component& c) {
     if (c.engineState.hookIndex[h] < 0) continue;
     c.engineState.hookIndex[h] = -1;
     auto& items = hooks_[h].items;
-    auto it = std::find(items.begin(), items.end(), &c);
+    // Outside a walk the list is sorted: clearing a scene of many objects stays linear.
+    auto it = items.end();
+    if (!running_[h] && !hooks_[h].dirty) {
+      auto pos = std::lower_bound(items.begin(), items.end(), &c, hookBefore);
+      if (pos != items.end() && *pos == &c) it = pos;
+    }
+    if (it == items.end()) it = std::find(items.begin(), items.end(), &c);
     if (it == items.end()) continue;
     if (running_[h]) {
       *it = nullptr;

@@ -79,11 +79,24 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
     b2ContactImpulse impulse;
   };
   std::vector<Solved> solved;  // this step's time-of-impact impulse reports, newest last
-  std::vector<std::pair<uint64_t, uint64_t>> stays;  // scratch: pairs whose objects hear stay
+  struct Stay {
+    uint64_t key, serial;
+    Ref<Collider> lo, hi;
+    bool trigger;
+  };
+  std::vector<Stay> stays;  // scratch: pairs whose objects hear stay
+  /// A contact stay for this side would reach no listener: its body rests and every listener
+  /// has nothing to do at rest (RestingStays).
+  static bool restingIdle(const Collider& c);
 
   // ---- registries ----
   std::vector<Rigidbody2D*> bodies;  // every Rigidbody2D with a b2Body, parents before children
   bool bodyOrderDirty = false;
+  // Bodies the write-back walks: those not static, and static ones a parent body carries; in the
+  // order of bodies. Rebuilt after the order or a body type changed.
+  std::vector<Rigidbody2D*> movers;
+  bool moversDirty = true;
+  uint64_t sortedParentEdits = ~0ull, scannedLayerEdits = ~0ull;
   std::vector<Collider*> colliders;  // attached colliders
   // Whether any collider's objects have stay hooks, and the edits of component lists and of the
   // collider list it was worked out from: it is read again only when one of those changed.
@@ -146,6 +159,7 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
 
   // ---- the step ----
   void sortBodies();
+  void buildMovers();
   void applyDirty();
   void scanLayers();
   void applyMoves();

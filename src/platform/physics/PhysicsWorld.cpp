@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RestingStays.h"
 
 namespace eng {
 
@@ -283,6 +284,7 @@ void PhysicsWorldImpl::addBody(Rigidbody2D& rb) {
 }
 void PhysicsWorldImpl::removeBody(Rigidbody2D& rb) {
   std::erase(bodies, &rb);
+  std::erase(movers, &rb);
   bodyOrderDirty = true;
 }
 void PhysicsWorldImpl::addCollider(Collider& c) {
@@ -327,9 +329,9 @@ void PhysicsWorldImpl::applyDirty() {
     }
     for (size_t i = 0; i < o->components().size(); ++i) {
       Component* c = o->components()[i].get();
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(c)) {
+      if (auto* rb = componentAs<Rigidbody2D>(c)) {
         if (rb->body_) rb->pullTransform();
-      } else if (auto* col = dynamic_cast<Collider*>(c)) {
+      } else if (auto* col = componentAs<Collider>(c)) {
         if (col->body_) col->transformChanged();
       }
     }
@@ -337,6 +339,10 @@ void PhysicsWorldImpl::applyDirty() {
 }
 
 void PhysicsWorldImpl::scanLayers() {
+  // A collider notes its layer when it attaches: only a layer changed since the last scan can
+  // differ from what a collider noted.
+  if (scannedLayerEdits == GameObject::layerEdits()) return;
+  scannedLayerEdits = GameObject::layerEdits();
   for (size_t i = 0; i < colliders.size(); ++i) {
     Collider* c = colliders[i];
     int l = c->gameObject().layer();
@@ -389,7 +395,7 @@ void PhysicsWorldImpl::applyEffectors() {
     uint32_t mask = e->colliderMask();
     seen.clear();
     for (auto& cu : e->gameObject().components()) {
-      auto* c = dynamic_cast<Collider*>(cu.get());
+      auto* c = componentAs<Collider>(cu.get());
       if (!c || !c->isTrigger() || c->fixtures_.empty()) continue;
       for (b2Fixture* f : c->fixtures_)
         for (b2ContactEdge* ce = f->GetBody()->GetContactList(); ce; ce = ce->next) {
@@ -418,9 +424,15 @@ void PhysicsWorldImpl::applyEffectors() {
 
 void PhysicsWorldImpl::sortBodies() {
   bool need = bodyOrderDirty;
-  for (size_t i = 0; i < bodies.size() && !need; ++i)
-    if (bodies[i]->gameObject().parent() != bodies[i]->cachedParent_) need = true;
-  if (!need) return;
+  if (!need && sortedParentEdits != GameObject::parentEdits())
+    for (size_t i = 0; i < bodies.size() && !need; ++i)
+      if (bodies[i]->gameObject().parent() != bodies[i]->cachedParent_) need = true;
+  sortedParentEdits = GameObject::parentEdits();
+  if (need) moversDirty = true;
+  if (!need) {
+    buildMovers();
+    return;
+  }
   for (Rigidbody2D* rb : bodies) {
     rb->cachedParent_ = rb->gameObject().parent();
     rb->depth_ = 0;
@@ -433,10 +445,21 @@ void PhysicsWorldImpl::sortBodies() {
   }
   std::stable_sort(bodies.begin(), bodies.end(), [](Rigidbody2D* a, Rigidbody2D* b) { return a->depth_ < b->depth_; });
   bodyOrderDirty = false;
+  buildMovers();
+}
+
+void PhysicsWorldImpl::buildMovers() {
+  if (!moversDirty) return;
+  movers.clear();
+  for (Rigidbody2D* rb : bodies)
+    if (rb->body_ && (rb->body_->GetType() != b2_staticBody || rb->parentBody_)) movers.push_back(rb);
+  moversDirty = false;
 }
 
 void PhysicsWorldImpl::writeBack() {
-  for (Rigidbody2D* rb : bodies) {
+  // Static bodies are written only when a parent body carried them, so only bodies that can move
+  // are walked (in the same order as bodies: parents first).
+  for (Rigidbody2D* rb : movers) {
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled()) continue;
     bool parentMoved = rb->parentBody_ && rb->parentBody_->writeStamp_ == step;
@@ -494,7 +517,36 @@ bool anyHook(GameObject& o, TypeInfo::CollisionHook TypeInfo::*member) {
     if (c->type().*member && c->isActiveAndEnabled()) return true;
   return false;
 }
+
+std::vector<std::pair<const TypeInfo*, RestingStays::Idle>>& restTests() {
+  static std::vector<std::pair<const TypeInfo*, RestingStays::Idle>> v;
+  return v;
+}
+
+// A stay listener with something to do while its body rests.
+bool anyActiveStay(GameObject& o) {
+  for (auto& c : o.components())
+    if (c->type().onContactStay && c->isActiveAndEnabled() && !RestingStays::idle(*c)) return true;
+  return false;
+}
 }  // namespace
+
+void RestingStays::add(const TypeInfo& type, Idle idle) { restTests().emplace_back(&type, idle); }
+
+bool RestingStays::idle(const Component& c) {
+  const TypeInfo* t = &c.type();
+  for (auto& [type, test] : restTests())
+    if (type == t) return test(c);
+  return false;
+}
+
+bool PhysicsWorldImpl::restingIdle(const Collider& c) {
+  b2Body* b = c.body_;
+  if (!b || (b->GetType() != b2_staticBody && b->IsAwake())) return false;
+  GameObject& own = c.gameObject();
+  if (anyActiveStay(own)) return false;
+  return !c.rb_ || &c.rb_->gameObject() == &own || !anyActiveStay(c.rb_->gameObject());
+}
 
 bool PhysicsWorldImpl::hearsStay(const Collider& c) {
   // The component lists are only read again when one of them changed: a list's size and the
@@ -540,7 +592,12 @@ void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind ki
   }
   auto member = stay ? &TypeInfo::onContactStay
                      : (kind == EventKind::Begin ? &TypeInfo::onContactBegin : &TypeInfo::onContactEnd);
-  if (!anyHook(*objs[0], member) && !(objs[1] && anyHook(*objs[1], member))) return;
+  const bool resting = stay && mine.body_ && (mine.body_->GetType() == b2_staticBody || !mine.body_->IsAwake());
+  if (resting) {
+    if (!anyActiveStay(*objs[0]) && !(objs[1] && anyActiveStay(*objs[1]))) return;
+  } else if (!anyHook(*objs[0], member) && !(objs[1] && anyHook(*objs[1], member))) {
+    return;
+  }
   Collision col;
   col.collider = &mine;
   col.otherCollider = other;
@@ -578,7 +635,10 @@ void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind ki
       }
     }
   for (GameObject* o : objs)
-    if (o) callHooks(*o, member, [&](Component& c, TypeInfo::CollisionHook h) { h(c, col); });
+    if (o)
+      callHooks(*o, member, [&](Component& c, TypeInfo::CollisionHook h) {
+        if (!resting || !RestingStays::idle(c)) h(c, col);
+      });
 }
 
 void PhysicsWorldImpl::deliver(const Event& e) {
@@ -615,10 +675,18 @@ void PhysicsWorldImpl::dispatch() {
       if (p.beganStep == step) continue;
       // a pair's colliders exist as long as the pair does: their fixtures end it first
       uint8_t want = p.trigger ? 2 : 1;
-      if ((p.loRaw->listenMask_ | p.hiRaw->listenMask_) & want) stays.emplace_back(k, p.serial);
+      if ((p.loRaw->listenMask_ | p.hiRaw->listenMask_) & want) stays.push_back({k, p.serial, p.lo, p.hi, p.trigger});
     }
   auto list = std::move(stays);  // kept apart from the member while hooks run
-  for (auto [k, serial] : list) {
+  for (const Stay& st : list) {
+    const uint64_t k = st.key, serial = st.serial;
+    // Resting pairs nobody listens to at rest are let be before the pair is even looked up (the
+    // test is made now, so what earlier hooks did counts, as it would in deliverSide).
+    if (!st.trigger) {
+      Collider* lo = st.lo.get();
+      Collider* hi = st.hi.get();
+      if (!lo || !hi || (restingIdle(*lo) && restingIdle(*hi))) continue;
+    }
     // Pairs are looked up again before each side: a hook may have ended them.
     for (int side = 0; side < 2; ++side) {
       auto it = pairs.find(k);
@@ -673,10 +741,13 @@ void PhysicsWorld::syncTransforms() {
 
 void PhysicsWorld::beginFrame() {
   auto& I = *impl_;
-  for (size_t i = 0; i < I.bodies.size(); ++i)
-    if (!(I.bodies[i]->s_ == I.bodies[i]->applied_)) I.bodies[i]->refresh();
+  // Settings change through setters (applied at once) or through declared fields (which count
+  // as touches; the animator notes its writes since bodies mirror their fields), so the bodies
+  // are compared only when a field may have been written or a change was refused in a step.
   if (!I.pollPending && I.polledTouches == FieldVisitor::touches() && I.polledColliderEdits == I.colliderEdits) return;
   I.pollPending = false;
+  for (size_t i = 0; i < I.bodies.size(); ++i)
+    if (!(I.bodies[i]->s_ == I.bodies[i]->applied_)) I.bodies[i]->refresh();
   for (size_t i = 0; i < I.colliders.size(); ++i) I.colliders[i]->refresh();
   for (size_t i = 0; i < I.joints.size(); ++i) {
     I.joints[i]->refresh();

@@ -166,7 +166,7 @@ void Rigidbody2D::adoptColliders() {
     if (!root)
       if (auto* other = o.getComponent<Rigidbody2D>(); other && !other->dying_) return;
     for (auto& cu : o.components())
-      if (auto* c = dynamic_cast<Collider*>(cu.get()); c && c->body_ && c->rb_ != this) c->reattach();
+      if (auto* c = componentAs<Collider>(cu.get()); c && c->body_ && c->rb_ != this) c->reattach();
     for (size_t i = 0; i < o.children().size(); ++i) self(self, *o.children()[i], false);
   };
   visitObj(visitObj, gameObject(), true);
@@ -198,6 +198,7 @@ void Rigidbody2D::refresh() {
   bool massDirty = false;
   if (s.bodyType != applied_.bodyType) {
     body_->SetType(toB2(s.bodyType));  // Box2D resets the mass here
+    world_->impl().moversDirty = true;
     massDirty = true;
     if (s.bodyType == BodyType::Dynamic) world_->impl().halfKicks.emplace_back(this);
     if (s.bodyType != BodyType::Static) body_->SetAwake(true);

@@ -70,7 +70,10 @@ class Rigidbody2D : public Component {
   Rigidbody2D(const Rigidbody2D& o);
   ~Rigidbody2D() override;
   void visit(FieldVisitor& v) override;
-  static void describe(TypeInfo& t) { t.priority = -30; }
+  static void describe(TypeInfo& t) {
+    t.priority = -30;
+    t.mirrorsFields = true;  // its settings are compared with what was applied to the body
+  }
   void onEnable();
   void onDisable();
   void onDestroy();

@@ -39,6 +39,8 @@ class Camera : public Component {
   static Camera* main();
   /// Every enabled camera, in the order they were enabled.
   static const std::vector<Camera*>& all();
+  /// Cameras that exist, enabled or not (templates included).
+  static int instances() { return LiveCount<Camera>::live(); }
 
   /// Screen rectangle in pixels (of the current screen size).
   Rect pixelRect() const;
@@ -72,6 +74,9 @@ class Camera : public Component {
   std::shared_ptr<Texture> renderToTexture(int w, int h) const;
   /// The same, as PNG bytes.
   std::vector<uint8_t> renderToPng(int w, int h) const;
+
+ private:
+  [[no_unique_address]] LiveCount<Camera> count_;
 };
 
 }  // namespace eng

@@ -127,7 +127,7 @@ class Builder {
     for (auto& cp : o.components()) {
       const Component* c = cp.get();
       if (!c->enabled()) continue;
-      if (auto g = dynamic_cast<const SortingGroup*>(c)) {
+      if (auto g = componentAs<const SortingGroup>(c)) {
         Node n;
         n.layer = g->sortingLayerIndex();
         n.order = g->sortingOrder;
@@ -144,7 +144,7 @@ class Builder {
     for (auto& cp : o.components()) {
       const Component* c = cp.get();
       if (!c->enabled()) continue;
-      if (auto l = dynamic_cast<const Light2D*>(c)) {
+      if (auto l = componentAs<const Light2D>(c)) {
         addLight(*l);
         continue;
       }
@@ -152,23 +152,23 @@ class Builder {
       Node n;
       n.z = z;
       n.comp = c;
-      if (auto sr = dynamic_cast<const SpriteRenderer*>(c)) {
+      if (auto sr = componentAs<const SpriteRenderer>(c)) {
         if (!sr->sprite || !sr->sprite->texture || !overlaps(sr->worldBounds(), out_.worldView)) continue;
         n.kind = ItemKind::Sprite;
         n.layer = sr->sortingLayerIndex();
         n.order = sr->sortingOrder;
         if (sr->maskInteraction != MaskInteraction::None) scopes_[size_t(scope)].usesMasks = true;
-      } else if (auto lr = dynamic_cast<const LineRenderer*>(c)) {
+      } else if (auto lr = componentAs<const LineRenderer>(c)) {
         if (lr->points.size() < 2) continue;
         n.kind = ItemKind::Line;
         n.layer = lr->sortingLayerIndex();
         n.order = lr->sortingOrder;
-      } else if (auto ps = dynamic_cast<const ParticleSystem*>(c)) {
+      } else if (auto ps = componentAs<const ParticleSystem>(c)) {
         if (ps->particles().empty() || !overlaps(ps->worldBounds(), out_.worldView)) continue;
         n.kind = ItemKind::Particles;
         n.layer = ps->sortingLayerIndex();
         n.order = ps->sortingOrder;
-      } else if (auto m = dynamic_cast<const SpriteMask*>(c)) {
+      } else if (auto m = componentAs<const SpriteMask>(c)) {
         if (m->sprite && m->sprite->texture) scopes_[size_t(scope)].masks.push_back(m);
         continue;
       } else {

@@ -1,0 +1,203 @@
+// Cost of idle props: 20 humans standing on the Flatgrass map alone, then beside 1,000 or 10,000
+// frozen crates (static bodies in a grid in the air), 1,000 or 10,000 sleeping crates (stacked in
+// columns of ten on shelves, settled until Box2D put them to sleep) and 1,000 awake crates (the
+// same stacks with sleeping switched off). Each frame of 0.02 s runs the whole game step; the
+// thread CPU time per frame and its ratio to the 20 humans alone are printed at the end. Before
+// that table: the time to spawn 1,000 and 4,000 crates (with their first frame) in a scene with no
+// sound bank, which should grow linearly.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets/Templates.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+#include "world/Properties.h"
+
+namespace {
+
+constexpr float kH = 0.02f;
+constexpr int kFramesPerIteration = 20;
+
+double threadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
+void loadAssets(eng::Scene& scene) {
+  eng::Templates::reset();
+  eng::PhysicsMaterials::reset();
+  std::ifstream f(eng::assetsDir() + "/materials/physics_materials.json");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  if (auto j = eng::parseJson(ss.str())) eng::PhysicsMaterials::load(*j);
+  eng::Templates::loadDir(scene, eng::assetsDir() + "/templates");
+}
+
+enum class Kind { None, Frozen, Sleeping, Awake };
+
+struct World {
+  eng::Scene scene;
+  eng::Engine engine{scene};
+  std::vector<eng::GameObject*> props;
+
+  explicit World(int humans) {
+    eng::Time::reset();
+    eng::Scheduler::instance().clear();
+    eng::Random::seed(3);
+    scene.service<eng::PhysicsWorld>();
+    scene.service<eng::AnimatorService>();
+    scene.service<eng::AudioService>();
+    loadAssets(scene);
+    eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
+    for (int i = 0; i < humans; ++i) eng::Templates::spawn(scene, "Human", {-24.f + 0.7f * float(i), 0.9f});
+  }
+
+  /// A static shelf (a collider without a body) whose top is at y.
+  void shelf(float left, float right, float y) {
+    eng::GameObject* o = scene.create("Shelf");
+    o->transform().setPosition({0.5f * (left + right), y - 0.25f, 0});
+    o->addComponent<eng::BoxCollider2D>()->setSize({right - left, 0.5f});
+  }
+
+  void addProps(Kind kind, int n) {
+    if (kind == Kind::Frozen) {
+      // A grid in the air right of the humans, a little apart so that nothing touches.
+      const int cols = 70;
+      for (int i = 0; i < n; ++i) {
+        eng::Vec2 at{1.f + 1.05f * float(i % cols), 3.f + 1.05f * float(i / cols)};
+        eng::GameObject* o = eng::Templates::spawn(scene, "Crate", at);
+        if (auto* p = o->getComponent<Properties>()) p->Freeze();
+        props.push_back(o);
+      }
+      return;
+    }
+    // Columns of ten crates on shelves 11 units apart, 70 columns a shelf.
+    const int cols = 70, high = 10, perShelf = cols * high;
+    for (int i = 0; i < n; ++i) {
+      int s = i / perShelf, k = i % perShelf, c = k / high, r = k % high;
+      float base = s == 0 ? 0.f : 2.f + 12.f * float(s);
+      if (k == 0 && s > 0) shelf(0.f, 1.f + 1.02f * float(cols), base);
+      eng::Vec2 at{1.f + 1.02f * float(c), base + 0.49f + 0.97f * float(r)};
+      eng::GameObject* o = eng::Templates::spawn(scene, "Crate", at);
+      if (kind == Kind::Awake)
+        if (auto* rb = o->getComponent<eng::Rigidbody2D>()) rb->setSleepMode(eng::SleepMode::NeverSleep);
+      props.push_back(o);
+    }
+  }
+
+  int awakeProps() const {
+    int awake = 0;
+    for (eng::GameObject* o : props)
+      if (auto* rb = o->getComponent<eng::Rigidbody2D>())
+        if (!rb->isStatic() && rb->isAwake()) ++awake;
+    return awake;
+  }
+};
+
+struct Row {
+  double seconds = 0;
+  long frames = 0;
+};
+std::map<int, Row>& rows() {
+  static std::map<int, Row> r;
+  return r;
+}
+const char* kNames[] = {"20 humans", "+1000 frozen", "+10000 frozen", "+1000 sleeping", "+10000 sleeping",
+                        "+1000 awake"};
+struct Case {
+  Kind kind;
+  int n;
+};
+const Case kCases[] = {{Kind::None, 0},        {Kind::Frozen, 1000},    {Kind::Frozen, 10000},
+                       {Kind::Sleeping, 1000}, {Kind::Sleeping, 10000}, {Kind::Awake, 1000}};
+
+void BM_Props(benchmark::State& state) {
+  const int index = int(state.range(0));
+  const Case cs = kCases[index];
+  World w(20);
+  w.addProps(cs.kind, cs.n);
+  // The humans land and stand; stacks settle and fall asleep (Box2D waits 0.5 s of rest).
+  for (int i = 0; i < 150 || (cs.kind == Kind::Sleeping && i < 600 && w.awakeProps() > 0); ++i) w.engine.frame(kH);
+  Row& row = rows()[index];
+  for (auto _ : state) {
+    double t = 0;
+    for (int i = 0; i < kFramesPerIteration; ++i) {
+      double t0 = threadSeconds();
+      w.engine.frame(kH);
+      t += threadSeconds() - t0;
+    }
+    row.seconds += t;
+    row.frames += kFramesPerIteration;
+    state.SetIterationTime(t);
+  }
+  state.SetLabel(kNames[index]);
+  state.counters["props_awake"] = w.awakeProps();
+}
+BENCHMARK(BM_Props)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.5);
+
+std::map<int, double>& spawnTimes() {
+  static std::map<int, double> r;
+  return r;
+}
+
+/// Spawning n crates (and their first frame, where they start) in a scene with no sound bank.
+void BM_SpawnProps(benchmark::State& state) {
+  const int n = int(state.range(0));
+  double total = 0;
+  long count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>(0);
+    state.ResumeTiming();
+    double t0 = threadSeconds();
+    for (int i = 0; i < n; ++i)
+      eng::Templates::spawn(w->scene, "Crate", {1.f + 1.05f * float(i % 70), 3.f + 1.05f * float(i / 70)});
+    w->engine.frame(kH);
+    total += threadSeconds() - t0;
+    ++count;
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+  spawnTimes()[n] = total / double(std::max(1L, count));
+}
+BENCHMARK(BM_SpawnProps)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  eng::Log::setEcho(false);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  auto& sp = spawnTimes();
+  if (sp.count(1000) && sp.count(4000))
+    std::printf("\nspawn  1000 crates: %.1f ms, 4000 crates: %.1f ms, ratio %.2f (goal <= 5)\n", 1e3 * sp[1000],
+                1e3 * sp[4000], sp[4000] / sp[1000]);
+  std::printf("\n%-16s  %10s  %6s   (goals: +10000 frozen <= 1.10, +10000 sleeping <= 1.25)\n", "case", "us/frame",
+              "ratio");
+  double base = 0;
+  if (rows().count(0) && rows()[0].frames) base = rows()[0].seconds / double(rows()[0].frames);
+  for (auto& [i, r] : rows()) {
+    if (!r.frames) continue;
+    double us = r.seconds / double(r.frames);
+    std::printf("%-16s  %10.1f  %6.3f\n", kNames[i], 1e6 * us, base > 0 ? us / base : 0.0);
+  }
+  return 0;
+}
