@@ -12,6 +12,7 @@
 #include "platform/backend/GlShaders.h"
 #include "platform/core/Log.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/TextureAtlas.h"
 
 namespace eng::backend {
 namespace {
@@ -126,6 +127,8 @@ void setupVertexLayout(GLuint vao, GLuint vbo, GLuint ebo) {
   glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, st, at(offsetof(DrawVertex, ex)));
   glEnableVertexAttribArray(5);
   glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, st, at(offsetof(DrawVertex, rect)));
+  glEnableVertexAttribArray(6);
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, st, at(offsetof(DrawVertex, atlas)));
   glBindVertexArray(0);
 }
 
@@ -183,12 +186,25 @@ struct GLRenderer::Impl {
     glBindTexture(GL_TEXTURE_2D, g.id);
     if (fresh || g.version != t->version() || g.w != t->width() || g.h != t->height()) {
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      if (fresh || g.w != t->width() || g.h != t->height())
+      TextureAtlas::Region r;
+      if (fresh || g.w != t->width() || g.h != t->height()) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      t->pixels().data());
-      else
+        stats.uploadedPixels += long(t->width()) * t->height();
+      } else if (TextureAtlas::pageChangedSince(*t, g.version, r)) {
+        // only the part that changed (an atlas page takes one picture's damage at a time)
+        if (r.w > 0 && r.h > 0) {
+          glPixelStorei(GL_UNPACK_ROW_LENGTH, t->width());
+          glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                          t->pixels().data() + size_t(r.y) * size_t(t->width()) + size_t(r.x));
+          glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+          stats.uploadedPixels += long(r.w) * r.h;
+        }
+      } else {
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width(), t->height(), GL_RGBA, GL_UNSIGNED_BYTE,
                         t->pixels().data());
+        stats.uploadedPixels += long(t->width()) * t->height();
+      }
       g.version = t->version();
       g.w = t->width();
       g.h = t->height();

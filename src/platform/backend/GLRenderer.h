@@ -21,6 +21,8 @@ class GLRenderer {
     /// Every draw call, post-processing passes included.
     int glDrawCalls = 0;
     int textureUploads = 0;
+    /// Pixels sent to the GPU by those uploads.
+    long uploadedPixels = 0;
   };
 
   static GLRenderer& instance();

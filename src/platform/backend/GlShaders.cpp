@@ -9,6 +9,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aFx;
 layout(location = 4) in vec4 aEx;
 layout(location = 5) in vec4 aRect;
+layout(location = 6) in vec4 aAtlas;
 uniform vec3 uRow0;
 uniform vec3 uRow1;
 out vec2 vUV;
@@ -16,6 +17,7 @@ out vec4 vColor;
 out vec4 vFx;
 out vec4 vEx;
 flat out vec4 vRect;
+flat out vec4 vAtlas;
 void main() {
   vec3 p = vec3(aPos, 1.0);
   gl_Position = vec4(dot(uRow0, p), dot(uRow1, p), 0.0, 1.0);
@@ -24,6 +26,7 @@ void main() {
   vFx = aFx;
   vEx = aEx;
   vRect = aRect;
+  vAtlas = aAtlas;
 }
 )";
 
@@ -34,6 +37,7 @@ in vec4 vColor;
 in vec4 vFx;
 in vec4 vEx;
 flat in vec4 vRect;
+flat in vec4 vAtlas;
 uniform sampler2D uTex;
 uniform sampler2D uAux;
 uniform int uHasTex;
@@ -70,7 +74,15 @@ void main() {
   if (uHasTex == 1) {
     ivec2 ts = textureSize(uTex, 0);
     texel = texelOf(uv, ts);
-    tex = uLinear == 1 ? texture(uTex, uv) : texelFetch(uTex, texel, 0);
+    if (vAtlas.z > 0.0) {
+      // a picture in an atlas page: stay on it, and count texels from its corner for the noise
+      ivec2 corner = ivec2(vAtlas.xy);
+      texel = clamp(texel, corner, corner + ivec2(vAtlas.zw) - 1);
+      tex = texelFetch(uTex, texel, 0);
+      texel -= corner;
+    } else {
+      tex = uLinear == 1 ? texture(uTex, uv) : texelFetch(uTex, texel, 0);
+    }
   }
   if (uMaskWrite == 1) {
     if (tex.a <= uCutoff) discard;

@@ -19,4 +19,11 @@ bool WindowRenderer::beginFrame() {
 
 void WindowRenderer::drawView(const DrawList& list, int x, int y) { GLRenderer::instance().drawView(list, x, y); }
 
+void WindowRenderer::addCounters(RenderCounters& c) const {
+  const GLRenderer::Stats& s = GLRenderer::instance().stats();
+  c.gpuDrawCalls += s.glDrawCalls;
+  c.textureUploads += s.textureUploads;
+  c.uploadedPixels += s.uploadedPixels;
+}
+
 }  // namespace eng::backend

@@ -10,6 +10,7 @@ class WindowRenderer : public ViewRenderer {
   static WindowRenderer& instance();
   bool beginFrame() override;
   void drawView(const DrawList& list, int x, int y) override;
+  void addCounters(RenderCounters& c) const override;
 };
 
 }  // namespace eng::backend

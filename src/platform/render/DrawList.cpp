@@ -1,6 +1,7 @@
 #include "platform/render/DrawList.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -80,6 +81,13 @@ bool overlaps(const Rect& a, const Rect& b) {
 
 Color32 toBytes(Color c) { return Color32::from(c); }
 
+/// The component as T when it is one, told by the engine's own type info (cheaper than a cast
+/// that searches the class hierarchy, for every component of the scene every frame).
+template <class T>
+const T* as(const Component* c) {
+  return c->type().isA(T::staticType()) ? static_cast<const T*>(c) : nullptr;
+}
+
 constexpr uint8_t kRootRef = 255;
 constexpr int kMaxGroupRef = 254;
 
@@ -87,7 +95,8 @@ class Builder {
  public:
   Builder(const Scene& s, const Camera& c, DrawList& o) : scene_(s), cam_(c), out_(o) {}
 
-  void run(int w, int h) {
+  void run(int w, int h, double* collectMs = nullptr, double* emitMs = nullptr) {
+    auto t0 = std::chrono::steady_clock::now();
     out_.clear();
     out_.targetWidth = std::max(w, 1);
     out_.targetHeight = std::max(h, 1);
@@ -104,7 +113,13 @@ class Builder {
     scopes_.emplace_back();
     for (auto& r : scene_.roots()) collect(*r, 0);
     if (out_.lit) out_.ambient = globalLight_ ? globalColor_ : Color::white();
+    auto t1 = std::chrono::steady_clock::now();
     emitScope(0, true);
+    if (collectMs && emitMs) {
+      auto t2 = std::chrono::steady_clock::now();
+      *collectMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+      *emitMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
   }
 
  private:
@@ -127,7 +142,7 @@ class Builder {
     for (auto& cp : o.components()) {
       const Component* c = cp.get();
       if (!c->enabled()) continue;
-      if (auto g = componentAs<const SortingGroup>(c)) {
+      if (auto g = as<SortingGroup>(c)) {
         Node n;
         n.layer = g->sortingLayerIndex();
         n.order = g->sortingOrder;
@@ -144,7 +159,7 @@ class Builder {
     for (auto& cp : o.components()) {
       const Component* c = cp.get();
       if (!c->enabled()) continue;
-      if (auto l = componentAs<const Light2D>(c)) {
+      if (auto l = as<Light2D>(c)) {
         addLight(*l);
         continue;
       }
@@ -152,23 +167,23 @@ class Builder {
       Node n;
       n.z = z;
       n.comp = c;
-      if (auto sr = componentAs<const SpriteRenderer>(c)) {
+      if (auto sr = as<SpriteRenderer>(c)) {
         if (!sr->sprite || !sr->sprite->texture || !overlaps(sr->worldBounds(), out_.worldView)) continue;
         n.kind = ItemKind::Sprite;
         n.layer = sr->sortingLayerIndex();
         n.order = sr->sortingOrder;
         if (sr->maskInteraction != MaskInteraction::None) scopes_[size_t(scope)].usesMasks = true;
-      } else if (auto lr = componentAs<const LineRenderer>(c)) {
+      } else if (auto lr = as<LineRenderer>(c)) {
         if (lr->points.size() < 2) continue;
         n.kind = ItemKind::Line;
         n.layer = lr->sortingLayerIndex();
         n.order = lr->sortingOrder;
-      } else if (auto ps = componentAs<const ParticleSystem>(c)) {
+      } else if (auto ps = as<ParticleSystem>(c)) {
         if (ps->particles().empty() || !overlaps(ps->worldBounds(), out_.worldView)) continue;
         n.kind = ItemKind::Particles;
         n.layer = ps->sortingLayerIndex();
         n.order = ps->sortingOrder;
-      } else if (auto m = componentAs<const SpriteMask>(c)) {
+      } else if (auto m = as<SpriteMask>(c)) {
         if (m->sprite && m->sprite->texture) scopes_[size_t(scope)].masks.push_back(m);
         continue;
       } else {
@@ -471,6 +486,11 @@ class Builder {
 
 void RenderModel::build(const Scene& scene, const Camera& cam, int w, int h, DrawList& out) {
   Builder(scene, cam, out).run(w, h);
+}
+
+void RenderModel::build(const Scene& scene, const Camera& cam, int w, int h, DrawList& out, double& collectMs,
+                        double& emitMs) {
+  Builder(scene, cam, out).run(w, h, &collectMs, &emitMs);
 }
 
 }  // namespace eng

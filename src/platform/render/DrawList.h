@@ -2,6 +2,8 @@
 /// The drawing of one camera as plain data: world-space vertices and batches of triangles that
 /// share one drawing state (textures, shader, blending, stencil). Built headless from the scene;
 /// the GL renderer and the CPU rasteriser both draw it, so the batch count is the draw-call count.
+/// Built, it has a batch per run of one picture; TextureAtlas::pack then moves small pictures into
+/// shared pages and joins the runs, which is how the game draws it.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -20,12 +22,15 @@ class Component;
 ///   Additive: fx = (_Speed, _Intensivity, 0, 0)
 ///   all:      ex = (scroll x, scroll y, _AppearScale, wrap) ; rect = sprite rectangle in uv (x, y, w, h)
 /// With wrap > 0.5 (u, v) are coordinates inside the sprite (1 = one sprite) and repeat.
+/// atlas = (x, y, w, h): the picture's place in an atlas page in texels (w = 0: its own texture);
+/// texels are clamped to it and the shaders' texel noise counts from its corner.
 struct DrawVertex {
   float x = 0, y = 0, u = 0, v = 0;
   Color32 color{255, 255, 255, 255};
   float fx[4] = {0, 0, 0, 0};
   float ex[4] = {0, 0, 1, 0};
   float rect[4] = {0, 0, 1, 1};
+  float atlas[4] = {0, 0, 0, 0};
 };
 
 enum class BlendMode : uint8_t { Alpha, Additive };
@@ -112,6 +117,9 @@ class RenderModel {
   /// active objects on the camera's layers, sorted by sorting group, layer, order, depth and tree
   /// order, culled to the view, batched by drawing state; plus lights and post effects.
   static void build(const Scene& scene, const Camera& cam, int w, int h, DrawList& out);
+  /// The same, adding the time of its two phases (scene walk, sort and quads) in ms.
+  static void build(const Scene& scene, const Camera& cam, int w, int h, DrawList& out, double& collectMs,
+                    double& emitMs);
 };
 
 }  // namespace eng

@@ -51,6 +51,9 @@ class PostEffects : public Component {
   float strength(std::string_view name) const;
   /// The first active volume of the scene, or null.
   static PostEffects* of(const Scene& scene);
+
+  void onEnable();
+  void onDisable();
 };
 
 }  // namespace eng

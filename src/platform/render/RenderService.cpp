@@ -1,9 +1,12 @@
 #include "platform/render/RenderService.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/TextureAtlas.h"
 #include "platform/render/ViewRenderer.h"
 
 namespace eng {
@@ -34,15 +37,32 @@ void RenderService::render() {
   for (Camera* c : Camera::all())
     if (&c->scene() == &scene_ && c->isActiveAndEnabled()) cams.push_back(c);
   std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-  int calls = 0;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+  RenderCounters k;
+  k.frames = counters_.frames + 1;
+  k.cameras = int(cams.size());
+  TextureAtlas& atlas = TextureAtlas::shared();
   for (Camera* c : cams) {
     Rect px = c->pixelRect();
     int w = std::max(1, int(std::lround(px.w))), h = std::max(1, int(std::lround(px.h)));
-    RenderModel::build(scene_, *c, w, h, list_);
+    RenderModel::build(scene_, *c, w, h, list_, k.collectMs, k.emitMs);
+    k.sprites += int(list_.drawOrder.size());
+    k.quads += int(list_.indices.size() / 6);
+    k.batchesBuilt += list_.drawCalls();
+    auto t0 = Clock::now();
+    if (useAtlas_) atlas.pack(list_);
+    auto t1 = Clock::now();
     out->drawView(list_, int(std::lround(px.x)), int(std::lround(px.y)));
-    calls += list_.drawCalls();
+    auto t2 = Clock::now();
+    k.packMs += ms(t0, t1);
+    k.drawMs += ms(t1, t2);
+    k.batches += list_.drawCalls();
   }
-  lastDrawCalls_ = calls;
+  k.atlasPages = atlas.pageCount();
+  k.atlasPictures = atlas.pictureCount();
+  out->addCounters(k);
+  counters_ = k;
 }
 
 }  // namespace eng

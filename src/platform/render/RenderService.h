@@ -2,11 +2,13 @@
 /// RenderService: the scene's drawing. After every frame it advances the particle systems; at
 /// render time, when a window with a GL context exists, it draws every enabled camera (by depth)
 /// through the GL renderer; headless it draws nothing. Made by the first camera or emitter.
+/// Small pictures are drawn from the shared texture atlas, so sprites of many pictures share a call.
 #include <vector>
 
 #include "platform/core/Identity.h"
 #include "platform/core/Scene.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/ViewRenderer.h"
 
 namespace eng {
 
@@ -25,7 +27,12 @@ class RenderService : public SceneService {
   /// Number of emitters being simulated.
   size_t particleSystemCount() const { return particles_.size(); }
   /// Batches (draw calls for sprites, lines and particles) of the last frame drawn through GL.
-  int lastDrawCalls() const { return lastDrawCalls_; }
+  int lastDrawCalls() const { return counters_.batches; }
+  /// Everything the last frame drawn took (frames counts every frame drawn).
+  const RenderCounters& counters() const { return counters_; }
+  /// Draws with every small picture packed into the shared atlas (on), or one picture per call.
+  void setUseAtlas(bool on) { useAtlas_ = on; }
+  bool useAtlas() const { return useAtlas_; }
   /// The scene drawn.
   Scene& scene() const { return scene_; }
 
@@ -33,7 +40,8 @@ class RenderService : public SceneService {
   Scene& scene_;
   std::vector<Ref<ParticleSystem>> particles_;
   DrawList list_;
-  int lastDrawCalls_ = 0;
+  RenderCounters counters_;
+  bool useAtlas_ = true;
 };
 
 }  // namespace eng

@@ -100,7 +100,17 @@ class Raster {
     if (st.texture) {
       tx = texelOf(u, st.texture->width());
       ty = texelOf(v, st.texture->height());
-      tex = st.texture->getPixel(tx, ty);
+      const float* a = t[0].v->atlas;
+      if (a[2] > 0) {  // a picture in an atlas page: stay on it, count texels from its corner
+        int ax = int(a[0]), ay = int(a[1]);
+        tx = std::clamp(tx, ax, ax + int(a[2]) - 1);
+        ty = std::clamp(ty, ay, ay + int(a[3]) - 1);
+        tex = st.texture->getPixel(tx, ty);
+        tx -= ax;
+        ty -= ay;
+      } else {
+        tex = st.texture->getPixel(tx, ty);
+      }
     }
     if (st.stencil == StencilOp::Write) {
       if (tex.a > st.alphaCutoff) sten = st.stencilRef;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/io/Png.h"
+#include "platform/render/TextureAtlas.h"
 
 namespace eng {
 namespace {
@@ -25,6 +26,7 @@ Texture::Texture(const Texture& o)
 
 Texture::~Texture() {
   if (releaseHook) releaseHook(id_);
+  textureGoneFromAtlases(id_);
 }
 
 std::shared_ptr<Texture> Texture::create(int w, int h, Color32 fill) { return std::make_shared<Texture>(w, h, fill); }

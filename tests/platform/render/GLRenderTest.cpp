@@ -406,3 +406,49 @@ TEST_F(GLRenderTest, TexturesUploadWhenApplied) {
   frame(nullptr);
   EXPECT_EQ(backend::GLRenderer::instance().stats().textureUploads, 0) << "unchanged textures stay on the GPU";
 }
+
+// The atlas changes the number of draw calls, never a pixel: the same frame drawn with one
+// picture per call and from the atlas pages, with every material effect and a picture that
+// changes between the frames.
+TEST_F(GLRenderTest, TheAtlasDrawsTheSamePixelsInFewerCalls) {
+  camera({0, 0}, 2);
+  std::vector<std::shared_ptr<Texture>> pics;
+  for (int i = 0; i < 5; ++i) pics.push_back(rendertest::gradientTexture(9 + 3 * i, 12 + i));
+  const char* materials[] = {"World", "Sprite", "World", "Decal"};  // a run of 20 sprites each
+  for (int i = 0; i < 80; ++i) {
+    auto* r = sprite("s", rendertest::spriteOf(pics[size_t(i) % pics.size()], 20),
+                     {float(i % 10) * 0.65f - 3, float(i / 10) * 0.45f - 1.6f});
+    r->sortingOrder = i;
+    r->transform().setRotation(float(i * 23));
+    r->setMaterial(Materials::get(materials[i / 20]));
+    r->material().setFloat("_BurnScale", float(i % 3) * 0.3f);
+    r->material().setFloat("_FreezeScale", i % 5 == 0 ? 0.8f : 0.f);
+    r->material().setFloat("_RandomSeed", float(i * 7));
+    r->material().setFloat("_AppearScale", 0.7f);
+  }
+  auto& rs = scene.service<RenderService>();
+  auto same = [&](const char* what) {
+    rs.setUseAtlas(false);
+    Pixels plain = frame("atlas_off.png");
+    int callsPlain = rs.lastDrawCalls();
+    rs.setUseAtlas(true);
+    Pixels packed = frame("atlas_on.png");
+    EXPECT_EQ(callsPlain, 80) << what;
+    EXPECT_EQ(rs.lastDrawCalls(), 2) << what << ": World and plain sprites in one call, the decals in another";
+    int differ = 0;
+    for (size_t i = 0; i < plain.rgba.size(); ++i) differ += plain.rgba[i] != packed.rgba[i];
+    EXPECT_EQ(differ, 0) << what;
+  };
+  same("as made");
+  // a damage-like change shows in the page too, and only its box is sent again
+  for (int y = 2; y < 6; ++y)
+    for (int x = 1; x < 4; ++x) pics[2]->setPixel32(x, y, {200, 10, 10, 255});
+  pics[2]->applyRect(1, 2, 3, 4);
+  same("after a change");
+  frame(nullptr);
+  EXPECT_EQ(backend::GLRenderer::instance().stats().uploadedPixels, 0) << "nothing changed: nothing sent";
+  pics[2]->setPixel32(0, 0, {0, 0, 255, 255});
+  pics[2]->applyRect(0, 0, 1, 1);
+  frame(nullptr);
+  EXPECT_EQ(backend::GLRenderer::instance().stats().uploadedPixels, 1) << "one pixel changed, one pixel sent";
+}

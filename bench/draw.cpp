@@ -1,0 +1,164 @@
+// Cost of the drawing: N humans standing on the Flatgrass map with 10 N props of every kind of
+// the Props tab above them, all in one camera's view. Each iteration builds the camera's draw
+// list from the scene (the scene walk, the sort and the quads) and packs it into the texture
+// atlas, as the game does every frame before the GL renderer draws it. The summary table shows
+// both sides for each size: the draw calls of one call per picture (every limb has its own damage
+// picture) and of the packed list, and their ratio, with the time of each phase.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "platform/anim/Animator.h"
+#include "platform/assets/Templates.h"
+#include "platform/audio/AudioService.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/TextureAtlas.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+constexpr float kH = 1.f / 60.f;
+const char* const kProps[] = {"Crate",      "Plank",     "Barrel",   "WingPlank",  "MetalBox",      "Pipe",
+                              "MetalBarrel", "Hammer",    "GlassPane", "Bottle",    "BottleOfWater", "Plate",
+                              "Mug",        "TeaCup",    "Watermelon", "Apple",     "Tyre",          "Ball",
+                              "ConcreteBlock", "Brick",  "Campfire", "HotPlate",   "Snowball",      "IceBlock",
+                              "Book",       "Helmet",    "KevlarVest"};
+
+/// Why the packed list still starts a new batch where it does: counts by the first state that differs.
+std::map<std::string, int>& splits() {
+  static std::map<std::string, int> m;
+  return m;
+}
+void countSplits(const eng::DrawList& l) {
+  splits().clear();
+  for (size_t i = 1; i < l.batches.size(); ++i) {
+    const eng::DrawState &a = l.batches[i - 1].state, &b = l.batches[i].state;
+    std::string why = i == l.uiBatch                    ? "the interface layer"
+                      : a.stencil != b.stencil || a.stencilRef != b.stencilRef ? "mask (stencil)"
+                      : a.blend != b.blend              ? "blend"
+                      : a.aux != b.aux                  ? "glow map"
+                      : a.texture != b.texture          ? "picture not in a page"
+                      : a.shader != b.shader            ? "shader"
+                                                        : "other";
+    if (why == "picture not in a page") {
+      const eng::Texture* t = eng::TextureAtlas::fits(*(b.texture ? b.texture : a.texture)) ? a.texture : b.texture;
+      if (t) why += " (" + t->name + " " + std::to_string(t->width()) + "x" + std::to_string(t->height()) + ")";
+    }
+    ++splits()[why];
+  }
+}
+
+struct Result {
+  int sprites = 0, quads = 0, before = 0, after = 0, pages = 0, pictures = 0;
+  double collectUs = 0, emitUs = 0, packUs = 0;
+  long iterations = 0;
+};
+std::map<int, Result>& results() {
+  static std::map<int, Result> r;
+  return r;
+}
+
+void loadAssets(eng::Scene& scene) {
+  eng::Templates::reset();
+  eng::PhysicsMaterials::reset();
+  std::ifstream f(eng::assetsDir() + "/materials/physics_materials.json");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  if (auto j = eng::parseJson(ss.str())) eng::PhysicsMaterials::load(*j);
+  eng::Templates::loadDir(scene, eng::assetsDir() + "/templates");
+}
+
+/// The map, n humans in a row and 10 n props of every kind in rows above them; a camera over all.
+struct World {
+  eng::Scene scene;
+  eng::Engine engine{scene};
+  eng::Camera* cam = nullptr;
+  explicit World(int n) {
+    eng::Time::reset();
+    eng::Scheduler::instance().clear();
+    eng::Random::seed(5);
+    scene.service<eng::PhysicsWorld>();
+    scene.service<eng::AnimatorService>();
+    scene.service<eng::AudioService>();
+    loadAssets(scene);
+    eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
+    float span = 0.9f * float(n - 1);
+    for (int i = 0; i < n; ++i) eng::Templates::spawn(scene, "Human", {-span / 2 + 0.9f * float(i), 0.9f});
+    int props = 10 * n, perRow = 50;
+    for (int i = 0; i < props; ++i) {
+      const char* kind = kProps[size_t(i) % (sizeof kProps / sizeof *kProps)];
+      eng::Templates::spawn(scene, kind, {-24.5f + float(i % perRow), 4.f + 1.2f * float(i / perRow)});
+    }
+    auto* co = scene.create("Bench Camera");
+    cam = co->addComponent<eng::Camera>();
+    cam->orthographicSize = 16;
+    co->transform().setPosition(eng::Vec3{0, 9, -10});
+    for (int i = 0; i < 30; ++i) engine.frame(kH);  // everything started, props falling into place
+  }
+};
+
+void BM_Draw(benchmark::State& state) {
+  int n = int(state.range(0));
+  World w(n);
+  eng::TextureAtlas atlas;
+  eng::DrawList list;
+  Result r;
+  for (auto _ : state) {
+    double collect = 0, emit = 0;
+    eng::RenderModel::build(w.scene, *w.cam, 1280, 720, list, collect, emit);
+    r.before = list.drawCalls();
+    double t0 = bench::threadSeconds();
+    atlas.pack(list);
+    double t1 = bench::threadSeconds();
+    r.after = list.drawCalls();
+    r.collectUs += 1e3 * collect;
+    r.emitUs += 1e3 * emit;
+    r.packUs += 1e6 * (t1 - t0);
+    ++r.iterations;
+    benchmark::DoNotOptimize(list.batches.data());
+  }
+  countSplits(list);
+  r.sprites = int(list.drawOrder.size());
+  r.quads = int(list.indices.size() / 6);
+  r.pages = atlas.pageCount();
+  r.pictures = atlas.pictureCount();
+  state.counters["sprites"] = r.sprites;
+  state.counters["calls_before"] = r.before;
+  state.counters["calls_after"] = r.after;
+  results()[n] = r;
+}
+BENCHMARK(BM_Draw)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!bench::runAll(argc, argv)) return 1;
+  for (auto& [n, r] : results())
+    std::printf("%d humans: %d sprites, %d quads; atlas %d pages, %d pictures\n", n, r.sprites, r.quads, r.pages,
+                r.pictures);
+  std::printf("where the packed list of the largest case still splits:\n");
+  for (auto& [why, k] : splits()) std::printf("  %4d  %s\n", k, why.c_str());
+  bench::SummaryTable table({"case", "sprites", "calls before (one per picture)", "calls after (atlas)", "ratio",
+                             "walk us", "sort+quads us", "pack us"});
+  for (auto& [n, r] : results()) {
+    double it = double(std::max(1L, r.iterations));
+    table.row({std::to_string(n) + " humans + " + std::to_string(10 * n) + " props", std::to_string(r.sprites),
+               std::to_string(r.before), std::to_string(r.after),
+               bench::num(r.after > 0 ? double(r.before) / double(r.after) : 0, 1), bench::num(r.collectUs / it),
+               bench::num(r.emitUs / it), bench::num(r.packUs / it)});
+  }
+  table.print();
+  return 0;
+}
