@@ -3,7 +3,7 @@
 // list from the scene (the scene walk, the sort and the quads) and packs it into the texture
 // atlas, as the game does every frame before the GL renderer draws it. The summary table shows
 // both sides for each size: the draw calls of one call per picture (every limb has its own damage
-// picture) and of the packed list, and their ratio, with the time of each phase.
+// picture) and of the packed list, and their ratio, with the CPU time of building and of packing.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -62,7 +62,7 @@ void countSplits(const eng::DrawList& l) {
 
 struct Result {
   int sprites = 0, quads = 0, before = 0, after = 0, pages = 0, pictures = 0;
-  double collectUs = 0, emitUs = 0, packUs = 0;
+  double buildUs = 0, packUs = 0;
   long iterations = 0;
 };
 std::map<int, Result>& results() {
@@ -116,16 +116,15 @@ void BM_Draw(benchmark::State& state) {
   eng::DrawList list;
   Result r;
   for (auto _ : state) {
-    double collect = 0, emit = 0;
-    eng::RenderModel::build(w.scene, *w.cam, 1280, 720, list, collect, emit);
-    r.before = list.drawCalls();
     double t0 = bench::threadSeconds();
-    atlas.pack(list);
+    eng::RenderModel::build(w.scene, *w.cam, 1280, 720, list);
     double t1 = bench::threadSeconds();
+    r.before = list.drawCalls();
+    atlas.pack(list);
+    double t2 = bench::threadSeconds();
     r.after = list.drawCalls();
-    r.collectUs += 1e3 * collect;
-    r.emitUs += 1e3 * emit;
-    r.packUs += 1e6 * (t1 - t0);
+    r.buildUs += 1e6 * (t1 - t0);
+    r.packUs += 1e6 * (t2 - t1);
     ++r.iterations;
     benchmark::DoNotOptimize(list.batches.data());
   }
@@ -151,13 +150,13 @@ int main(int argc, char** argv) {
   std::printf("where the packed list of the largest case still splits:\n");
   for (auto& [why, k] : splits()) std::printf("  %4d  %s\n", k, why.c_str());
   bench::SummaryTable table({"case", "sprites", "calls before (one per picture)", "calls after (atlas)", "ratio",
-                             "walk us", "sort+quads us", "pack us"});
+                             "build us (walk, sort, quads)", "pack us"});
   for (auto& [n, r] : results()) {
     double it = double(std::max(1L, r.iterations));
     table.row({std::to_string(n) + " humans + " + std::to_string(10 * n) + " props", std::to_string(r.sprites),
                std::to_string(r.before), std::to_string(r.after),
-               bench::num(r.after > 0 ? double(r.before) / double(r.after) : 0, 1), bench::num(r.collectUs / it),
-               bench::num(r.emitUs / it), bench::num(r.packUs / it)});
+               bench::num(r.after > 0 ? double(r.before) / double(r.after) : 0, 1), bench::num(r.buildUs / it),
+               bench::num(r.packUs / it)});
   }
   table.print();
   return 0;
