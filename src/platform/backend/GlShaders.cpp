@@ -72,15 +72,13 @@ void main() {
   vec4 tex = vec4(1.0);
   ivec2 texel = ivec2(0);
   if (uHasTex == 1) {
-    ivec2 ts = textureSize(uTex, 0);
-    texel = texelOf(uv, ts);
     if (vAtlas.z > 0.0) {
-      // a picture in an atlas page: stay on it, and count texels from its corner for the noise
-      ivec2 corner = ivec2(vAtlas.xy);
-      texel = clamp(texel, corner, corner + ivec2(vAtlas.zw) - 1);
-      tex = texelFetch(uTex, texel, 0);
-      texel -= corner;
+      // a picture in an atlas page: its texel as on its own texture, fetched from its room
+      texel = texelOf(uv, ivec2(vAtlas.zw));
+      tex = texelFetch(uTex, texel + ivec2(vAtlas.xy), 0);
     } else {
+      ivec2 ts = textureSize(uTex, 0);
+      texel = texelOf(uv, ts);
       tex = uLinear == 1 ? texture(uTex, uv) : texelFetch(uTex, texel, 0);
     }
   }

@@ -23,7 +23,7 @@ class Component;
 ///   all:      ex = (scroll x, scroll y, _AppearScale, wrap) ; rect = sprite rectangle in uv (x, y, w, h)
 /// With wrap > 0.5 (u, v) are coordinates inside the sprite (1 = one sprite) and repeat.
 /// atlas = (x, y, w, h): the picture's place in an atlas page in texels (w = 0: its own texture);
-/// texels are clamped to it and the shaders' texel noise counts from its corner.
+/// uv stay the picture's own, the texel is found on a w x h picture and fetched at (x, y) + texel.
 struct DrawVertex {
   float x = 0, y = 0, u = 0, v = 0;
   Color32 color{255, 255, 255, 255};

@@ -98,17 +98,14 @@ class Raster {
     Color tex = Color::white();
     int tx = 0, ty = 0;
     if (st.texture) {
-      tx = texelOf(u, st.texture->width());
-      ty = texelOf(v, st.texture->height());
       const float* a = t[0].v->atlas;
-      if (a[2] > 0) {  // a picture in an atlas page: stay on it, count texels from its corner
-        int ax = int(a[0]), ay = int(a[1]);
-        tx = std::clamp(tx, ax, ax + int(a[2]) - 1);
-        ty = std::clamp(ty, ay, ay + int(a[3]) - 1);
-        tex = st.texture->getPixel(tx, ty);
-        tx -= ax;
-        ty -= ay;
+      if (a[2] > 0) {  // a picture in an atlas page: its texel as on its own texture, from its room
+        tx = texelOf(u, int(a[2]));
+        ty = texelOf(v, int(a[3]));
+        tex = st.texture->getPixel(int(a[0]) + tx, int(a[1]) + ty);
       } else {
+        tx = texelOf(u, st.texture->width());
+        ty = texelOf(v, st.texture->height());
         tex = st.texture->getPixel(tx, ty);
       }
     }

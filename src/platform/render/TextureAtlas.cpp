@@ -175,7 +175,6 @@ void TextureAtlas::clear() {
 }
 
 void TextureAtlas::pack(DrawList& list) {
-  const float inv = 1.f / float(kPageSize);
   for (DrawBatch& b : list.batches) {
     const Texture* t = b.state.texture;
     // a glow map is sampled at the same uv as the picture, so those batches keep their picture
@@ -187,21 +186,12 @@ void TextureAtlas::pack(DrawList& list) {
       lo = std::min(lo, list.indices[i]);
       hi = std::max(hi, list.indices[i]);
     }
-    // a power-of-two page keeps the scaling exact: only the move into the place rounds
-    float sx = float(t->width()) * inv, sy = float(t->height()) * inv;
-    float ox = float(p->x) * inv, oy = float(p->y) * inv;
     bool plain = b.state.shader == ShaderKind::Sprite;
+    // the uv stay the picture's own: the shaders find the texel as on the picture's texture and
+    // fetch it from the room, so every pixel is the same
     for (uint32_t i = lo; i <= hi; ++i) {
       DrawVertex& v = list.vertices[i];
       plain = plain && v.fx[0] == 0 && v.fx[1] == 0 && v.fx[2] == 0;
-      if (v.ex[3] <= 0.5f) {  // with wrap the uv are inside the sprite and only its rectangle moves
-        v.u = ox + v.u * sx;
-        v.v = oy + v.v * sy;
-      }
-      v.rect[0] = ox + v.rect[0] * sx;
-      v.rect[1] = oy + v.rect[1] * sy;
-      v.rect[2] *= sx;
-      v.rect[3] *= sy;
       v.atlas[0] = float(p->x);
       v.atlas[1] = float(p->y);
       v.atlas[2] = float(p->w);

@@ -6,8 +6,9 @@
 /// into its place in the page again, and the renderer uploads only the changed part of the page.
 ///
 /// pack() turns a built DrawList into the same drawing over pages: each batch of a packed picture
-/// draws from the page (its uv moved into the picture's place, the place itself on every vertex,
-/// so the shader clamps to it and keeps the picture's own texel coordinates for its noise), and
+/// draws from the page with the picture's place on every vertex (its uv stay the picture's own: the
+/// shaders find the texel as on the picture's texture, noise included, and fetch it from the room),
+/// and
 /// neighbouring batches that now share every state are joined (plain Sprite-shader batches count
 /// as World ones without effects, which draw the same pixels). Nothing is reordered, so what the
 /// player sees is the same pixel for pixel.

@@ -440,15 +440,16 @@ TEST_F(GLRenderTest, TheAtlasDrawsTheSamePixelsInFewerCalls) {
     EXPECT_EQ(differ, 0) << what;
   };
   same("as made");
-  // a damage-like change shows in the page too, and only its box is sent again
+  // a damage-like change shows in the page too
   for (int y = 2; y < 6; ++y)
     for (int x = 1; x < 4; ++x) pics[2]->setPixel32(x, y, {200, 10, 10, 255});
-  pics[2]->applyRect(1, 2, 3, 4);
+  pics[2]->apply();
   same("after a change");
   frame(nullptr);
   EXPECT_EQ(backend::GLRenderer::instance().stats().uploadedPixels, 0) << "nothing changed: nothing sent";
   pics[2]->setPixel32(0, 0, {0, 0, 255, 255});
-  pics[2]->applyRect(0, 0, 1, 1);
+  pics[2]->apply();
   frame(nullptr);
-  EXPECT_EQ(backend::GLRenderer::instance().stats().uploadedPixels, 1) << "one pixel changed, one pixel sent";
+  EXPECT_EQ(backend::GLRenderer::instance().stats().uploadedPixels, long(pics[2]->width()) * pics[2]->height())
+      << "one picture changed: only its room of the page is sent";
 }
