@@ -499,11 +499,16 @@ void SaveSystem::restoreLimb(HumanController& h, const SaveObjectChild& c, int v
         for (size_t i = 0; i < made->pixels.size(); ++i)
           made->pixels[i] = {image->pixels[i * 4], image->pixels[i * 4 + 1], image->pixels[i * 4 + 2],
                              image->pixels[i * 4 + 3]};
+      } else {
+        made->error = image.message().empty() ? std::string("not a picture") : image.message();
       }
       pic = std::move(made);
     }
-    // A picture of another size than the limb's own would be painted out of range.
-    if (pic->width > 0 && r->sprite->texture && pic->width == r->sprite->texture->width() &&
+    // A picture of another size than the limb's own would be painted out of range; the limb
+    // keeps its template picture then, as it does when the picture cannot be read.
+    if (!pic->error.empty()) {
+      eng::Log::warn("Broken save: the picture of " + c.childName + " cannot be read: " + pic->error);
+    } else if (pic->width > 0 && r->sprite->texture && pic->width == r->sprite->texture->width() &&
         pic->height == r->sprite->texture->height()) {
       auto tex = eng::Texture::create(pic->width, pic->height);
       tex->setPixels(pic->pixels);

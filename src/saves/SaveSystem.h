@@ -129,6 +129,7 @@ class SaveSystem : public eng::Component {
   struct LimbPicture {
     int width = 0, height = 0;
     std::vector<eng::Color32> pixels;
+    std::string error;  // why the stored bytes are no picture, when they are not
   };
   std::unordered_map<std::string, std::shared_ptr<const LimbPicture>> limbPictures_;
   std::vector<std::string> missingMods_;
