@@ -15,12 +15,6 @@ using eng::Ref;
 
 class SaveClothesTest : public SaveTest {
  protected:
-  HumanController* limbOf(GameObject& human, const std::string& name) {
-    for (auto* h : human.getComponentsInChildren<HumanController>())
-      if (h->gameObject().name == name) return h;
-    ADD_FAILURE() << "no limb " << name;
-    return nullptr;
-  }
   /// Every limb's clothesIds and the names of what is worn on it.
   std::vector<std::string> worn(GameObject& human) {
     std::vector<std::string> out;

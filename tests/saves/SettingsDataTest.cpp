@@ -2,10 +2,6 @@
 // object made on the first change that lasts across scene loads.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 
 #include "humans/HumanSettings.h"
@@ -17,6 +13,7 @@
 #include "platform/io/Json.h"
 #include "platform/core/Scene.h"
 #include "saves/SettingsData.h"
+#include "support/GameFixture.h"
 #include "world/GlobalSetting.h"
 
 namespace {
@@ -62,28 +59,14 @@ class SettingsFileTest : public ::testing::Test {
   void SetUp() override {
     GlobalSetting::resetShared();
     eng::AudioMixer::main().reset();
-    static std::atomic<int> serial{0};
-    data = std::filesystem::temp_directory_path() /
-           ("settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    eng::DataFolder::setRoot(data);
   }
   void TearDown() override {
-    // With SANDBOX_CORPUS_DIR set, the file written is kept for the fuzz target's seed corpus.
-    if (const char* dir = std::getenv("SANDBOX_CORPUS_DIR")) {
-      std::error_code ec;
-      std::filesystem::create_directories(std::filesystem::path(dir) / "settings", ec);
-      std::filesystem::copy_file(data / "setting.txt",
-                                 std::filesystem::path(dir) / "settings" /
-                                     (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt"),
-                                 std::filesystem::copy_options::overwrite_existing, ec);
-    }
+    // The file written goes into the fuzz target's seed corpus, named after the test.
+    test_support::keepForCorpus(data / "setting.txt", "settings",
+                                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
     scene.clear();
     GlobalSetting::resetShared();
     eng::AudioMixer::main().reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
   }
   SettingsData& start() {
     auto* s = scene.create("Settings")->addComponent<SettingsData>();
@@ -100,9 +83,10 @@ class SettingsFileTest : public ::testing::Test {
     eng::AudioMixer::main().getFloat(name, v);
     return v;
   }
+  test_support::TempDataFolder folder{"settings"};
+  const std::filesystem::path data = folder.path();
   eng::Scene scene;
   eng::Engine engine{scene};
-  std::filesystem::path data;
 };
 }  // namespace
 
