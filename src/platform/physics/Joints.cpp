@@ -1,9 +1,12 @@
 #include "platform/physics/Joints.h"
 
+#include <cstdio>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsLimits.h"
 
 namespace eng {
 
@@ -17,9 +20,14 @@ REGISTER_COMPONENT(FrictionJoint2D)
 REGISTER_COMPONENT(TargetJoint2D)
 
 using namespace phys;
+namespace lim = physics_limits;
 
 namespace {
-bool nonNegative(float v) { return std::isfinite(v) && v >= 0; }
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", double(v));
+  return buf;
+}
 template <class T>
 T* as(b2Joint* j) {
   return static_cast<T*>(j);
@@ -81,14 +89,24 @@ void Joint::applyChange(const char* what) {
   }
 }
 
-bool Joint::setNonNegative(float& field, float v, const char* name, const char* what) {
-  if (!nonNegative(v)) {
-    refuse(std::string(name) + " must be a number of at least 0; " + std::to_string(v) + " refused");
-    return false;
-  }
+bool Joint::setNonNegative(float& field, float v, float most, const char* name, const char* what) {
+  if (!usable(v, 0, most, name)) return false;
   field = v;
   applyChange(what);
   return true;
+}
+
+bool Joint::usable(float v, float lo, float hi, const char* name) {
+  if (lim::within(v, lo, hi)) return true;
+  refuse(std::string(name) + " " + number(v) + " refused (a number from " + number(lo) + " to " + number(hi) + ")");
+  return false;
+}
+
+bool Joint::usable(Vec2 v, float bound, const char* name) {
+  if (lim::within(v, bound)) return true;
+  refuse(std::string(name) + " (" + number(v.x) + ", " + number(v.y) + ") refused (coordinates from " + number(-bound) +
+         " to " + number(bound) + ")");
+  return false;
 }
 
 void Joint::refuse(const std::string& why) {
@@ -127,6 +145,10 @@ void Joint::tryBuild() {
     refuse("connected to its own body; not made");
     return;
   }
+  // Anchors are local to a body; a connected anchor in the world is a world point.
+  if (!usable(anchor_, lim::kMaxExtent, "anchor")) return;
+  if (!autoConnectedAnchor_ && !usable(connectedAnchor_, cb ? lim::kMaxExtent : lim::kMaxCoordinate, "connectedAnchor"))
+    return;
   world_->syncTransforms();  // anchors are read from the Transforms: bodies must be where they are
   Frame f;
   f.a = a;
@@ -135,10 +157,9 @@ void Joint::tryBuild() {
   if (autoConnectedAnchor_)
     connectedAnchor_ = cb ? cb->transform().inverseTransformPoint(f.worldB) : f.worldB;
   f.worldA = cb ? cb->transform().transformPoint(connectedAnchor_) : connectedAnchor_;
-  if (!finite(f.worldA) || !finite(f.worldB)) {
-    refuse("anchor is not finite; not made");
+  if (!usable(f.worldB, lim::kMaxCoordinate, "anchor in the world") ||
+      !usable(f.worldA, lim::kMaxCoordinate, "connected anchor in the world"))
     return;
-  }
   joint_ = build(I.world, f);
   if (!joint_) return;
   joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
@@ -204,13 +225,13 @@ void Joint::setConnectedBody(Rigidbody2D* rb) {
 }
 
 void Joint::setAnchor(Vec2 local) {
-  if (!finite(local)) return;
+  if (!usable(local, lim::kMaxExtent, "anchor")) return;
   anchor_ = local;
   rebuild();
 }
 
 void Joint::setConnectedAnchor(Vec2 p) {
-  if (!finite(p)) return;
+  if (!usable(p, connectedBody_.isUnset() ? lim::kMaxCoordinate : lim::kMaxExtent, "connectedAnchor")) return;
   connectedAnchor_ = p;
   autoConnectedAnchor_ = false;
   rebuild();
@@ -272,18 +293,18 @@ b2Joint* HingeJoint2D::build(b2World& w, const Frame& f) {
   d.collideConnected = true;
   // Body angles are not wrapped: take the turn of the reference angle that puts the joint angle
   // within half a turn now, so limits hold the pose the bodies are in.
+  if (!usable(referenceAngle_, -lim::kMaxJointAngle, lim::kMaxJointAngle, "referenceAngle")) return nullptr;
   float rel = f.b->GetAngle() - f.a->GetAngle();
   float ref = referenceAngle_ * kDeg2Rad;
   ref += std::round((rel - ref) / (2 * b2_pi)) * 2 * b2_pi;
   d.referenceAngle = ref;
-  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
-  if (useLimits_ && !limitsOk) refuse("lower angle limit above the upper one; limits off");
+  bool limitsOk = limitsUsable();
   d.enableLimit = useLimits_ && limitsOk;
   d.lowerAngle = limitsOk ? lower_ * kDeg2Rad : 0.f;
   d.upperAngle = limitsOk ? upper_ * kDeg2Rad : 0.f;
   d.enableMotor = useMotor_;
-  d.motorSpeed = std::isfinite(motorSpeed_) ? motorSpeed_ * kDeg2Rad : 0.f;
-  d.maxMotorTorque = nonNegative(maxMotorTorque_) ? maxMotorTorque_ : 0.f;
+  d.motorSpeed = usable(motorSpeed_, -lim::kMaxMotorSpeed, lim::kMaxMotorSpeed, "motorSpeed") ? motorSpeed_ * kDeg2Rad : 0.f;
+  d.maxMotorTorque = usable(maxMotorTorque_, 0, lim::kMaxJointForce, "maxMotorTorque") ? maxMotorTorque_ : 0.f;
   builtRef_ = referenceAngle_;
   return w.CreateJoint(&d);
 }
@@ -291,13 +312,26 @@ b2Joint* HingeJoint2D::build(b2World& w, const Frame& f) {
 void HingeJoint2D::applyLive() {
   if (!joint_) return;
   auto* j = as<b2RevoluteJoint>(joint_);
-  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
-  if (useLimits_ && !limitsOk) refuse("lower angle limit above the upper one; limits off");
+  bool limitsOk = limitsUsable();
   if (limitsOk) j->SetLimits(lower_ * kDeg2Rad, upper_ * kDeg2Rad);
   j->EnableLimit(useLimits_ && limitsOk);
   j->EnableMotor(useMotor_);
-  j->SetMotorSpeed(std::isfinite(motorSpeed_) ? motorSpeed_ * kDeg2Rad : 0.f);
-  j->SetMaxMotorTorque(nonNegative(maxMotorTorque_) ? maxMotorTorque_ : 0.f);
+  j->SetMotorSpeed(usable(motorSpeed_, -lim::kMaxMotorSpeed, lim::kMaxMotorSpeed, "motorSpeed") ? motorSpeed_ * kDeg2Rad : 0.f);
+  j->SetMaxMotorTorque(usable(maxMotorTorque_, 0, lim::kMaxJointForce, "maxMotorTorque") ? maxMotorTorque_ : 0.f);
+}
+
+bool HingeJoint2D::limitsUsable() {
+  // Only limits in use are reported; unused ones are left as they are.
+  if (!useLimits_) return lim::within(lower_, -lim::kMaxJointAngle, lim::kMaxJointAngle) &&
+                          lim::within(upper_, -lim::kMaxJointAngle, lim::kMaxJointAngle) && lower_ <= upper_;
+  if (!usable(lower_, -lim::kMaxJointAngle, lim::kMaxJointAngle, "lowerAngle") ||
+      !usable(upper_, -lim::kMaxJointAngle, lim::kMaxJointAngle, "upperAngle"))
+    return false;
+  if (lower_ > upper_) {
+    refuse("lower angle limit above the upper one; limits off");
+    return false;
+  }
+  return true;
 }
 
 bool HingeJoint2D::liveChanged() const {
@@ -320,7 +354,10 @@ void HingeJoint2D::setUseLimits(bool on) {
 }
 
 void HingeJoint2D::setLimits(float lowerDeg, float upperDeg) {
-  if (!std::isfinite(lowerDeg) || !std::isfinite(upperDeg) || lowerDeg > upperDeg) {
+  if (!usable(lowerDeg, -lim::kMaxJointAngle, lim::kMaxJointAngle, "lowerAngle") ||
+      !usable(upperDeg, -lim::kMaxJointAngle, lim::kMaxJointAngle, "upperAngle"))
+    return;
+  if (lowerDeg > upperDeg) {
     Log::warn("HingeJoint2D on " + gameObject().name + ": limits " + std::to_string(lowerDeg) + " > " +
               std::to_string(upperDeg) + " refused");
     return;
@@ -338,7 +375,9 @@ void HingeJoint2D::setUseMotor(bool on) {
 }
 
 void HingeJoint2D::setMotor(float speedDeg, float maxTorque) {
-  if (!std::isfinite(speedDeg) || !nonNegative(maxTorque)) return;
+  if (!usable(speedDeg, -lim::kMaxMotorSpeed, lim::kMaxMotorSpeed, "motorSpeed") ||
+      !usable(maxTorque, 0, lim::kMaxJointForce, "maxMotorTorque"))
+    return;
   if (speedDeg == motorSpeed_ && maxTorque == maxMotorTorque_ && joint_ && !liveChanged()) return;
   motorSpeed_ = speedDeg;
   maxMotorTorque_ = maxTorque;
@@ -346,7 +385,7 @@ void HingeJoint2D::setMotor(float speedDeg, float maxTorque) {
 }
 
 void HingeJoint2D::setReferenceAngle(float deg) {
-  if (!std::isfinite(deg)) return;
+  if (!usable(deg, -lim::kMaxJointAngle, lim::kMaxJointAngle, "referenceAngle")) return;
   referenceAngle_ = deg;
   rebuild();
 }
@@ -365,10 +404,7 @@ void DistanceJoint2D::visit(FieldVisitor& v) {
 
 b2Joint* DistanceJoint2D::build(b2World& w, const Frame& f) {
   if (autoDistance_) distance_ = Vec2::distance(f.worldA, f.worldB);
-  if (!nonNegative(distance_)) {
-    refuse("distance must be a number of at least 0; not made");
-    return nullptr;
-  }
+  if (!usable(distance_, 0, lim::kMaxCoordinate, "distance")) return nullptr;
   float len = std::max(distance_, b2_linearSlop);
   b2DistanceJointDef d;
   d.bodyA = f.a;
@@ -385,7 +421,7 @@ b2Joint* DistanceJoint2D::build(b2World& w, const Frame& f) {
 }
 
 void DistanceJoint2D::applyLive() {
-  if (!joint_ || !nonNegative(distance_)) return;
+  if (!joint_ || !usable(distance_, 0, lim::kMaxCoordinate, "distance")) return;
   auto* j = as<b2DistanceJoint>(joint_);
   float len = std::max(distance_, b2_linearSlop);
   j->SetLength(len);
@@ -395,7 +431,7 @@ void DistanceJoint2D::applyLive() {
 }
 
 void DistanceJoint2D::setDistance(float d) {
-  if (!nonNegative(d)) return;
+  if (!usable(d, 0, lim::kMaxCoordinate, "distance")) return;
   distance_ = d;
   autoDistance_ = false;
   applyChange("changing a distance");
@@ -420,10 +456,7 @@ void SpringJoint2D::visit(FieldVisitor& v) {
 
 b2Joint* SpringJoint2D::build(b2World& w, const Frame& f) {
   if (autoDistance_) distance_ = Vec2::distance(f.worldA, f.worldB);
-  if (!nonNegative(distance_) || !nonNegative(frequency_) || !nonNegative(damping_)) {
-    refuse("distance, frequency and damping must be numbers of at least 0; not made");
-    return nullptr;
-  }
+  if (!springUsable()) return nullptr;
   b2DistanceJointDef d;
   d.bodyA = f.a;
   d.bodyB = f.b;
@@ -441,8 +474,13 @@ b2Joint* SpringJoint2D::build(b2World& w, const Frame& f) {
   return w.CreateJoint(&d);
 }
 
+bool SpringJoint2D::springUsable() {
+  return usable(distance_, 0, lim::kMaxCoordinate, "distance") && usable(frequency_, 0, lim::kMaxFrequency, "frequency") &&
+         usable(damping_, 0, lim::kMaxDampingRatio, "dampingRatio");
+}
+
 void SpringJoint2D::applyLive() {
-  if (!joint_ || !nonNegative(distance_) || !nonNegative(frequency_) || !nonNegative(damping_)) return;
+  if (!joint_ || !springUsable()) return;
   auto* j = as<b2DistanceJoint>(joint_);
   float len = std::max(distance_, b2_linearSlop);
   j->SetLength(len);
@@ -462,15 +500,17 @@ void SpringJoint2D::applyLive() {
 }
 
 void SpringJoint2D::setDistance(float d) {
-  if (!nonNegative(d)) return;
+  if (!usable(d, 0, lim::kMaxCoordinate, "distance")) return;
   distance_ = d;
   autoDistance_ = false;
   applyChange("changing a spring");
 }
 
-void SpringJoint2D::setFrequency(float hz) { setNonNegative(frequency_, hz, "frequency", "changing a spring"); }
+void SpringJoint2D::setFrequency(float hz) { setNonNegative(frequency_, hz, lim::kMaxFrequency, "frequency", "changing a spring"); }
 
-void SpringJoint2D::setDampingRatio(float r) { setNonNegative(damping_, r, "dampingRatio", "changing a spring"); }
+void SpringJoint2D::setDampingRatio(float r) {
+  setNonNegative(damping_, r, lim::kMaxDampingRatio, "dampingRatio", "changing a spring");
+}
 
 // ---------------------------------------------------------------- Fixed
 
@@ -488,8 +528,7 @@ b2Joint* FixedJoint2D::build(b2World& w, const Frame& f) {
   d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
   d.referenceAngle = f.b->GetAngle() - f.a->GetAngle();
   d.collideConnected = true;
-  if (nonNegative(frequency_) && frequency_ > 0 && nonNegative(damping_))
-    b2AngularStiffness(d.stiffness, d.damping, frequency_, damping_, f.a, f.b);
+  if (softness()) b2AngularStiffness(d.stiffness, d.damping, frequency_, damping_, f.a, f.b);
   return w.CreateJoint(&d);
 }
 
@@ -497,15 +536,24 @@ void FixedJoint2D::applyLive() {
   if (!joint_) return;
   auto* j = as<b2WeldJoint>(joint_);
   float k = 0, c = 0;
-  if (nonNegative(frequency_) && frequency_ > 0 && nonNegative(damping_))
-    b2AngularStiffness(k, c, frequency_, damping_, joint_->GetBodyA(), joint_->GetBodyB());
+  if (softness()) b2AngularStiffness(k, c, frequency_, damping_, joint_->GetBodyA(), joint_->GetBodyB());
   j->SetStiffness(k);
   j->SetDamping(c);
 }
 
-void FixedJoint2D::setFrequency(float hz) { setNonNegative(frequency_, hz, "frequency", "changing a fixed joint"); }
+bool FixedJoint2D::softness() {
+  // A refused frequency or damping leaves the joint rigid.
+  return usable(frequency_, 0, lim::kMaxFrequency, "frequency") && usable(damping_, 0, lim::kMaxDampingRatio, "dampingRatio") &&
+         frequency_ > 0;
+}
 
-void FixedJoint2D::setDampingRatio(float r) { setNonNegative(damping_, r, "dampingRatio", "changing a fixed joint"); }
+void FixedJoint2D::setFrequency(float hz) {
+  setNonNegative(frequency_, hz, lim::kMaxFrequency, "frequency", "changing a fixed joint");
+}
+
+void FixedJoint2D::setDampingRatio(float r) {
+  setNonNegative(damping_, r, lim::kMaxDampingRatio, "dampingRatio", "changing a fixed joint");
+}
 
 // ---------------------------------------------------------------- Slider
 
@@ -521,10 +569,7 @@ void SliderJoint2D::visit(FieldVisitor& v) {
 }
 
 b2Joint* SliderJoint2D::build(b2World& w, const Frame& f) {
-  if (!std::isfinite(angle_)) {
-    refuse("angle is not finite; not made");
-    return nullptr;
-  }
+  if (!usable(angle_, -lim::kMaxJointAngle, lim::kMaxJointAngle, "angle")) return nullptr;
   b2PrismaticJointDef d;
   d.bodyA = f.a;
   d.bodyB = f.b;
@@ -535,14 +580,13 @@ b2Joint* SliderJoint2D::build(b2World& w, const Frame& f) {
   d.localAxisA.Normalize();
   d.referenceAngle = f.b->GetAngle() - f.a->GetAngle();
   d.collideConnected = true;
-  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
-  if (useLimits_ && !limitsOk) refuse("lower translation limit above the upper one; limits off");
+  bool limitsOk = limitsUsable();
   d.enableLimit = useLimits_ && limitsOk;
   d.lowerTranslation = limitsOk ? lower_ : 0.f;
   d.upperTranslation = limitsOk ? upper_ : 0.f;
   d.enableMotor = useMotor_;
-  d.motorSpeed = std::isfinite(motorSpeed_) ? motorSpeed_ : 0.f;
-  d.maxMotorForce = nonNegative(maxMotorForce_) ? maxMotorForce_ : 0.f;
+  d.motorSpeed = usable(motorSpeed_, -lim::kMaxMotorSpeed, lim::kMaxMotorSpeed, "motorSpeed") ? motorSpeed_ : 0.f;
+  d.maxMotorForce = usable(maxMotorForce_, 0, lim::kMaxJointForce, "maxMotorForce") ? maxMotorForce_ : 0.f;
   builtAngle_ = angle_;
   return w.CreateJoint(&d);
 }
@@ -550,13 +594,25 @@ b2Joint* SliderJoint2D::build(b2World& w, const Frame& f) {
 void SliderJoint2D::applyLive() {
   if (!joint_) return;
   auto* j = as<b2PrismaticJoint>(joint_);
-  bool limitsOk = std::isfinite(lower_) && std::isfinite(upper_) && lower_ <= upper_;
-  if (useLimits_ && !limitsOk) refuse("lower translation limit above the upper one; limits off");
+  bool limitsOk = limitsUsable();
   if (limitsOk) j->SetLimits(lower_, upper_);
   j->EnableLimit(useLimits_ && limitsOk);
   j->EnableMotor(useMotor_);
-  j->SetMotorSpeed(std::isfinite(motorSpeed_) ? motorSpeed_ : 0.f);
-  j->SetMaxMotorForce(nonNegative(maxMotorForce_) ? maxMotorForce_ : 0.f);
+  j->SetMotorSpeed(usable(motorSpeed_, -lim::kMaxMotorSpeed, lim::kMaxMotorSpeed, "motorSpeed") ? motorSpeed_ : 0.f);
+  j->SetMaxMotorForce(usable(maxMotorForce_, 0, lim::kMaxJointForce, "maxMotorForce") ? maxMotorForce_ : 0.f);
+}
+
+bool SliderJoint2D::limitsUsable() {
+  if (!useLimits_) return lim::within(lower_, -lim::kMaxCoordinate, lim::kMaxCoordinate) &&
+                          lim::within(upper_, -lim::kMaxCoordinate, lim::kMaxCoordinate) && lower_ <= upper_;
+  if (!usable(lower_, -lim::kMaxCoordinate, lim::kMaxCoordinate, "lowerTranslation") ||
+      !usable(upper_, -lim::kMaxCoordinate, lim::kMaxCoordinate, "upperTranslation"))
+    return false;
+  if (lower_ > upper_) {
+    refuse("lower translation limit above the upper one; limits off");
+    return false;
+  }
+  return true;
 }
 
 bool SliderJoint2D::liveChanged() const {
@@ -574,7 +630,7 @@ void SliderJoint2D::markApplied() {
 }
 
 void SliderJoint2D::setAngle(float deg) {
-  if (!std::isfinite(deg)) return;
+  if (!usable(deg, -lim::kMaxJointAngle, lim::kMaxJointAngle, "angle")) return;
   angle_ = deg;
   rebuild();
 }
@@ -585,7 +641,10 @@ void SliderJoint2D::setUseLimits(bool on) {
 }
 
 void SliderJoint2D::setLimits(float lower, float upper) {
-  if (!std::isfinite(lower) || !std::isfinite(upper) || lower > upper) {
+  if (!usable(lower, -lim::kMaxCoordinate, lim::kMaxCoordinate, "lowerTranslation") ||
+      !usable(upper, -lim::kMaxCoordinate, lim::kMaxCoordinate, "upperTranslation"))
+    return;
+  if (lower > upper) {
     Log::warn("SliderJoint2D on " + gameObject().name + ": limits " + std::to_string(lower) + " > " +
               std::to_string(upper) + " refused");
     return;
@@ -601,7 +660,9 @@ void SliderJoint2D::setUseMotor(bool on) {
 }
 
 void SliderJoint2D::setMotor(float speed, float maxForce) {
-  if (!std::isfinite(speed) || !nonNegative(maxForce)) return;
+  if (!usable(speed, -lim::kMaxMotorSpeed, lim::kMaxMotorSpeed, "motorSpeed") ||
+      !usable(maxForce, 0, lim::kMaxJointForce, "maxMotorForce"))
+    return;
   motorSpeed_ = speed;
   maxMotorForce_ = maxForce;
   applyChange("changing a motor");
@@ -627,21 +688,25 @@ b2Joint* FrictionJoint2D::build(b2World& w, const Frame& f) {
   d.localAnchorA = f.a->GetLocalPoint(b2(f.worldA));
   d.localAnchorB = f.b->GetLocalPoint(b2(f.worldB));
   d.collideConnected = true;
-  d.maxForce = nonNegative(maxForce_) ? maxForce_ : 0.f;
-  d.maxTorque = nonNegative(maxTorque_) ? maxTorque_ : 0.f;
+  d.maxForce = usable(maxForce_, 0, lim::kMaxJointForce, "maxForce") ? maxForce_ : 0.f;
+  d.maxTorque = usable(maxTorque_, 0, lim::kMaxJointForce, "maxTorque") ? maxTorque_ : 0.f;
   return w.CreateJoint(&d);
 }
 
 void FrictionJoint2D::applyLive() {
   if (!joint_) return;
   auto* j = as<b2FrictionJoint>(joint_);
-  j->SetMaxForce(nonNegative(maxForce_) ? maxForce_ : 0.f);
-  j->SetMaxTorque(nonNegative(maxTorque_) ? maxTorque_ : 0.f);
+  j->SetMaxForce(usable(maxForce_, 0, lim::kMaxJointForce, "maxForce") ? maxForce_ : 0.f);
+  j->SetMaxTorque(usable(maxTorque_, 0, lim::kMaxJointForce, "maxTorque") ? maxTorque_ : 0.f);
 }
 
-void FrictionJoint2D::setMaxForce(float f) { setNonNegative(maxForce_, f, "max force", "changing a friction joint"); }
+void FrictionJoint2D::setMaxForce(float f) {
+  setNonNegative(maxForce_, f, lim::kMaxJointForce, "maxForce", "changing a friction joint");
+}
 
-void FrictionJoint2D::setMaxTorque(float t) { setNonNegative(maxTorque_, t, "max torque", "changing a friction joint"); }
+void FrictionJoint2D::setMaxTorque(float t) {
+  setNonNegative(maxTorque_, t, lim::kMaxJointForce, "maxTorque", "changing a friction joint");
+}
 
 // ---------------------------------------------------------------- Target
 
@@ -660,18 +725,14 @@ b2Joint* TargetJoint2D::build(b2World& w, const Frame& f) {
     return nullptr;
   }
   if (autoTarget_) target_ = f.worldB;
-  if (!finite(target_)) {
-    refuse("target is not finite; not made");
-    return nullptr;
-  }
+  if (!usable(target_, lim::kMaxCoordinate, "target")) return nullptr;
   b2MouseJointDef d;
   d.bodyA = f.a;
   d.bodyB = f.b;
   d.target = b2(f.worldB);  // Box2D takes the anchor from the first target
   d.collideConnected = true;
-  d.maxForce = nonNegative(maxForce_) ? maxForce_ : 0.f;
-  if (nonNegative(frequency_) && nonNegative(damping_))
-    b2LinearStiffness(d.stiffness, d.damping, frequency_, damping_, f.a, f.b);
+  d.maxForce = usable(maxForce_, 0, lim::kMaxJointForce, "maxForce") ? maxForce_ : 0.f;
+  if (springUsable()) b2LinearStiffness(d.stiffness, d.damping, frequency_, damping_, f.a, f.b);
   b2Joint* j = w.CreateJoint(&d);
   as<b2MouseJoint>(j)->SetTarget(b2(target_));
   return j;
@@ -680,26 +741,35 @@ b2Joint* TargetJoint2D::build(b2World& w, const Frame& f) {
 void TargetJoint2D::applyLive() {
   if (!joint_) return;
   auto* j = as<b2MouseJoint>(joint_);
-  if (finite(target_)) j->SetTarget(b2(target_));
-  j->SetMaxForce(nonNegative(maxForce_) ? maxForce_ : 0.f);
+  if (usable(target_, lim::kMaxCoordinate, "target")) j->SetTarget(b2(target_));
+  j->SetMaxForce(usable(maxForce_, 0, lim::kMaxJointForce, "maxForce") ? maxForce_ : 0.f);
   float k = 0, c = 0;
-  if (nonNegative(frequency_) && nonNegative(damping_))
-    b2LinearStiffness(k, c, frequency_, damping_, joint_->GetBodyA(), joint_->GetBodyB());
+  if (springUsable()) b2LinearStiffness(k, c, frequency_, damping_, joint_->GetBodyA(), joint_->GetBodyB());
   j->SetStiffness(k);
   j->SetDamping(c);
 }
 
+bool TargetJoint2D::springUsable() {
+  return usable(frequency_, 0, lim::kMaxFrequency, "frequency") && usable(damping_, 0, lim::kMaxDampingRatio, "dampingRatio");
+}
+
 void TargetJoint2D::setTarget(Vec2 world) {
-  if (!finite(world)) return;
+  if (!usable(world, lim::kMaxCoordinate, "target")) return;
   target_ = world;
   autoTarget_ = false;
   applyChange("moving a target");
 }
 
-void TargetJoint2D::setFrequency(float hz) { setNonNegative(frequency_, hz, "frequency", "changing a target joint"); }
+void TargetJoint2D::setFrequency(float hz) {
+  setNonNegative(frequency_, hz, lim::kMaxFrequency, "frequency", "changing a target joint");
+}
 
-void TargetJoint2D::setDampingRatio(float r) { setNonNegative(damping_, r, "dampingRatio", "changing a target joint"); }
+void TargetJoint2D::setDampingRatio(float r) {
+  setNonNegative(damping_, r, lim::kMaxDampingRatio, "dampingRatio", "changing a target joint");
+}
 
-void TargetJoint2D::setMaxForce(float f) { setNonNegative(maxForce_, f, "maxForce", "changing a target joint"); }
+void TargetJoint2D::setMaxForce(float f) {
+  setNonNegative(maxForce_, f, lim::kMaxJointForce, "maxForce", "changing a target joint");
+}
 
 }  // namespace eng

@@ -88,9 +88,14 @@ class Joint : public Component {
   /// After a setter changed a live setting: hands the settings to the Box2D joint when it exists
   /// and the world may change now (what names the change in the world's refusal).
   void applyChange(const char* what);
-  /// The setters of numbers that must be finite and at least 0: sets field and applies it; a
-  /// refused value keeps the field and is logged (false).
-  bool setNonNegative(float& field, float v, const char* name, const char* what);
+  /// The setters of numbers that must be finite, at least 0 and at most most: sets field and
+  /// applies it; a refused value keeps the field and is logged (false).
+  bool setNonNegative(float& field, float v, float most, const char* name, const char* what);
+  /// True when v is finite and within [lo, hi]. Otherwise false, and the value is logged with the
+  /// field's name and the object's: values from files reach Box2D only through these checks.
+  bool usable(float v, float lo, float hi, const char* name);
+  /// A point whose coordinates are finite and within bound.
+  bool usable(Vec2 v, float bound, const char* name);
   /// Destroys and remakes the Box2D joint (no break is reported).
   void rebuild();
   void refuse(const std::string& why);
@@ -150,6 +155,8 @@ class HingeJoint2D : public Joint {
   void markApplied() override;
 
  private:
+  /// The angle limits are in range and in order (limits in use that are not are logged).
+  bool limitsUsable();
   bool useLimits_ = false, useMotor_ = false;
   float lower_ = 0, upper_ = 359, motorSpeed_ = 0, maxMotorTorque_ = 10000, referenceAngle_ = 0;
   float builtRef_ = 0;
@@ -213,6 +220,8 @@ class SpringJoint2D : public Joint {
   void massChanged() override { applyLive(); }
 
  private:
+  /// Distance, frequency and damping in range (what is not is logged).
+  bool springUsable();
   float distance_ = 1, frequency_ = 1, damping_ = 0;
   float aDistance_ = -1, aFrequency_ = -1, aDamping_ = -1;
   bool autoDistance_ = true;
@@ -239,6 +248,8 @@ class FixedJoint2D : public Joint {
   void massChanged() override { applyLive(); }
 
  private:
+  /// A usable frequency above 0 with a usable damping ratio: the joint is soft.
+  bool softness();
   float frequency_ = 0, damping_ = 0, aFrequency_ = -1, aDamping_ = -1;
 };
 
@@ -268,6 +279,8 @@ class SliderJoint2D : public Joint {
   void markApplied() override;
 
  private:
+  /// The translation limits are in range and in order (limits in use that are not are logged).
+  bool limitsUsable();
   float angle_ = 0, builtAngle_ = 0;
   bool useLimits_ = false, useMotor_ = false;
   float lower_ = 0, upper_ = 0, motorSpeed_ = 0, maxMotorForce_ = 10000;
@@ -332,6 +345,8 @@ class TargetJoint2D : public Joint {
   bool usesConnectedBody() const override { return false; }
 
  private:
+  /// Frequency and damping in range (what is not is logged).
+  bool springUsable();
   Vec2 target_{}, aTarget_{};
   bool autoTarget_ = true;
   float frequency_ = 5, damping_ = 1, maxForce_ = 1000;

@@ -19,10 +19,21 @@ inline constexpr float kMaxCoordinate = 1e6f;
 inline constexpr float kMaxExtent = 1e4f;
 /// A body's mass.
 inline constexpr float kMaxMass = 1e9f;
+/// A joint's angles (limits, reference, a slider's axis), in degrees.
+inline constexpr float kMaxJointAngle = 1e5f;
+/// A joint motor's speed, in degrees or units per second.
+inline constexpr float kMaxMotorSpeed = 1e6f;
+/// A joint's force or torque (motors, friction, a target's pull).
+inline constexpr float kMaxJointForce = 1e12f;
+/// A spring's frequency in Hz (a step of 1/60 s follows nothing near this) and its damping ratio.
+inline constexpr float kMaxFrequency = 1e3f;
+inline constexpr float kMaxDampingRatio = 1e3f;
 
 inline bool within(float v, float bound) { return std::isfinite(v) && std::fabs(v) <= bound; }
 inline bool within(Vec2 v, float bound) { return within(v.x, bound) && within(v.y, bound); }
 inline bool within(b2Vec2 v, float bound) { return within(v.x, bound) && within(v.y, bound); }
+/// A finite v in [lo, hi].
+inline bool within(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
 /// A body position Box2D can take.
 inline bool usablePosition(Vec2 p) { return within(p, kMaxCoordinate); }
