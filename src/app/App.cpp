@@ -193,12 +193,14 @@ void App::startUp() {
   scene_.applyPendingLoad();
 }
 
-void App::runFrame() {
+void App::runFrame(FrameTime time) {
   if (window_ && !window_->pump()) running_ = false;
   float dt = 1.f / 60.f;
   if (window_) {
+    // A fixed frame still restarts the clock: the next real frame counts from here.
     unsigned long long now = SDL_GetPerformanceCounter();
-    if (lastCounter_) dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+    if (time == FrameTime::Real && lastCounter_)
+      dt = float(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
     window_->clear(0.53f, 0.75f, 0.93f);
   }
@@ -222,13 +224,16 @@ int App::run() {
   if (!opt_.execFile.empty()) scriptOk = eng::Console::runFile(opt_.execFile);
   long frames = opt_.frames;
   if (frames < 0 && opt_.headless) frames = 0;
+  // A counted run (--frames N) takes frames of 1/60 s, as the frames command does; played
+  // without a count, the game takes the real time of each frame.
+  FrameTime time = frames < 0 ? FrameTime::Real : FrameTime::Fixed;
   for (long i = 0; running_ && !eng::Console::quitRequested() && (frames < 0 || i < frames); ++i) {
     if (!opt_.screenshot.empty() && frames >= 0 && i == frames - 1) requestScreenshot(opt_.screenshot);
-    runFrame();
+    runFrame(time);
   }
   if (!opt_.screenshot.empty() && frames == 0 && window_) {
     requestScreenshot(opt_.screenshot);
-    runFrame();
+    runFrame(FrameTime::Fixed);
   }
   if (eng::Console::failures() > 0 || !scriptOk) {
     eng::Log::error("Console: " + std::to_string(eng::Console::failures()) + " command(s) failed");

@@ -37,8 +37,12 @@ class App {
   /// Only the start-up of run(): services, templates, commands and the first scene (programs that
   /// drive the game themselves, such as the fuzz targets).
   void startUp();
+  /// How long a frame takes: the time since the last frame when there is a window (1/60 s
+  /// headless), or always 1/60 s, so a counted run steps the world alike with and without a
+  /// window however long the real window takes to draw.
+  enum class FrameTime { Real, Fixed };
   /// One frame of the whole program: events, the engine frame (which draws), the swap.
-  void runFrame();
+  void runFrame(FrameTime time = FrameTime::Real);
   /// Asks for a screenshot of the next drawn frame.
   void requestScreenshot(const std::string& path) { pendingShot_ = path; }
   eng::Engine& engine() { return engine_; }

@@ -116,7 +116,9 @@ void registerCoreCommands(App& app) {
       Console::fail("frames takes a whole number");
       return std::string();
     }
-    for (long i = 0; i < n && !Console::quitRequested(); ++i) app.runFrame();
+    // 1/60 s each however long the window takes to draw one, so a scenario steps the world the
+    // same number of times headless and in a window.
+    for (long i = 0; i < n && !Console::quitRequested(); ++i) app.runFrame(App::FrameTime::Fixed);
     return std::string();
   });
   Console::add("timescale", "[X]: shows or sets the time scale (0 to 100)", [&app](const Console::Args& a) {
@@ -189,7 +191,7 @@ void registerCoreCommands(App& app) {
       return std::string();
     }
     app.requestScreenshot(a[0]);
-    app.runFrame();
+    app.runFrame(App::FrameTime::Fixed);
     return std::string();
   });
   Console::add("expect", "NAME PATH OP VALUE: checks a value of an object's dump (OP: == != < > <= >= ~=)",

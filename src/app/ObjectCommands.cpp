@@ -151,6 +151,8 @@ Json sharedState() {
   Json j = Json::object();
   j["timeScale"] = eng::Time::timeScale();
   j["timeHeld"] = eng::Time::held();
+  j["physicsSteps"] = eng::Time::stepCount();
+  j["frames"] = eng::Time::frameCount();
   j["envorimentTemperature"] = GlobalSetting::envorimentTemperature;
   j["waterLevel"] = GlobalSetting::waterLevel;
   j["menuLerpTime"] = GlobalSetting::menuLerpTime;
@@ -185,30 +187,39 @@ std::string setField(const Console::Args& a) {
     Console::fail("set: " + a[0] + " has no " + parts[0]);
     return {};
   }
+  // The field's current value (a member or an element inside it when the path goes on).
+  AddressWriter w;
+  Json current = Json::object();
+  bool found = false;
+  struct One : eng::FieldVisitor {
+    const std::string& want;
+    eng::FieldWriter& w;
+    Json& out;
+    bool& found;
+    One(const std::string& n, eng::FieldWriter& wr, Json& o, bool& f) : want(n), w(wr), out(o), found(f) {}
+    void field(const char* name, void* ptr, const eng::FieldOps& ops) override {
+      if (want != name) return;
+      out = ops.write(ptr, w);
+      found = true;
+    }
+  } one(parts[1], w, current, found);
+  c->visit(one);
+  Json* at = &current;
+  for (size_t i = 2; at && i < parts.size(); ++i) at = stepInto(*at, parts[i]);
+  if (!at) {
+    Console::fail("set: " + a[0] + " has no " + a[1]);
+    return {};
+  }
+  // The words are JSON, except where the field holds text: a text field gets the words as they
+  // stand ("0.4" stays the text 0.4; the console's quotes are gone by now). null still clears
+  // a reference.
   std::string text = rest(a, 2);
   auto typed = eng::parseJson(text);
   Json value = typed ? *typed : Json(text);
+  if (found && at->is_string() && !value.is_string() && !value.is_null()) value = Json(text);
   Json patch = value;
   if (parts.size() > 2) {
     // A member of a record or an element of a list: the field's current value, patched.
-    AddressWriter w;
-    Json current = Json::object();
-    struct One : eng::FieldVisitor {
-      const std::string& want;
-      eng::FieldWriter& w;
-      Json& out;
-      One(const std::string& n, eng::FieldWriter& wr, Json& o) : want(n), w(wr), out(o) {}
-      void field(const char* name, void* ptr, const eng::FieldOps& ops) override {
-        if (want == name) out = ops.write(ptr, w);
-      }
-    } one(parts[1], w, current);
-    c->visit(one);
-    Json* at = &current;
-    for (size_t i = 2; at && i < parts.size(); ++i) at = stepInto(*at, parts[i]);
-    if (!at) {
-      Console::fail("set: " + a[0] + " has no " + a[1]);
-      return {};
-    }
     *at = value;
     patch = current;
   }
