@@ -21,8 +21,15 @@ State& st() {
   return s;
 }
 
+/// Keeps a problem for problems(); past a thousand only the log has them (a program that adds
+/// templates all day, such as the fuzzer, does not grow).
+void keep(std::string problem) {
+  constexpr std::size_t kMaxKept = 1000;
+  if (st().problems.size() < kMaxKept) st().problems.push_back(std::move(problem));
+}
+
 void failed(const std::string& file, const std::string& reason) {
-  st().problems.push_back(file + ": " + reason);
+  keep(file + ": " + reason);
   Log::error("Template failed: " + file + ": " + reason);
 }
 
@@ -40,7 +47,7 @@ GameObject* loadNamed(Scene& scene, const std::string& name) {
   if (it == s.files.end()) return nullptr;
   for (auto& l : s.loading)
     if (l == name) {
-      s.problems.push_back(it->second.string() + ": template refers to itself through " + name);
+      keep(it->second.string() + ": template refers to itself through " + name);
       return nullptr;
     }
   fs::path file = it->second;
@@ -80,7 +87,7 @@ GameObject* Templates::add(Scene& scene, const std::string& name, const Json& j,
   if (!active || !active->is_boolean() || active->get<bool>()) r.root->setActive(true);  // only the flag: holder is off
   if (!j.contains("name")) r.root->name = name;
   for (auto& p : r.problems) {
-    st().problems.push_back(name + ": " + p);
+    keep(name + ": " + p);
     Log::warn("Template " + name + ": " + p);
   }
   auto& slot = st().byName[name];
@@ -140,7 +147,7 @@ int Templates::loadDir(Scene& scene, const std::string& dir) {
       // always was.
       std::string reason = "two templates named " + name + ": " + at->second.string() + " and " + p.string() +
                            " (the second is kept)";
-      s.problems.push_back(p.string() + ": " + reason);
+      keep(p.string() + ": " + reason);
       Log::warn("Template " + name + ": " + reason);
       std::erase(fresh, at->second);
       at->second = p;
