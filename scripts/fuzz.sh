@@ -5,6 +5,8 @@
 # temporary folder, never into the committed corpus; a crash leaves its input in
 # build/fuzz/artifacts/.
 #   scripts/fuzz.sh RUNS [TARGET...]     e.g. scripts/fuzz.sh 2000, scripts/fuzz.sh 1000000 png_fuzz
+# FUZZ_SEED (default 1) picks libFuzzer's seed: runs side by side with different seeds try
+# different inputs (FUZZ_SEED=2 scripts/fuzz.sh 300000 template_fuzz beside FUZZ_SEED=3 ...).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-2000}"
@@ -32,9 +34,16 @@ for t in "${targets[@]}"; do
   fi
   seeds=()
   [ -d "$corpus" ] && seeds=("$corpus")
+  # Targets that hold the game (tests/fuzz/FuzzApp.h) keep its state from one input to the next
+  # on purpose. For them libFuzzer's check for leaks after each input (a scan of the whole heap
+  # whenever an input's allocations outlive it) and its entropic schedule (which walks every
+  # feature of the whole game's coverage on every run) cost many times the input itself: both
+  # are off. Leaks are still checked when the program ends.
+  game=()
+  grep -q 'fuzz/FuzzApp.h' "$root/tests/fuzz/$t.cpp" 2> /dev/null && game=(-detect_leaks=0 -entropic=0)
   work="$(mktemp -d)"
   start=$(date +%s)
-  if "$bin/$t" -runs="$runs" -seed=1 -timeout=30 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
+  if "$bin/$t" "${game[@]}" -runs="$runs" -seed="${FUZZ_SEED:-1}" -timeout=30 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
        -artifact_prefix="$bin/artifacts/$t-" "$work" "${seeds[@]}" > "$work.log" 2>&1; then
     echo "fuzz: $t passed $runs runs ($(( $(date +%s) - start )) s, seeds from ${seeds[*]:-none})"
   else
