@@ -38,7 +38,7 @@ TEST_F(DataCapsTest, CountsFromFilesStopAtTheirCaps) {
          ps->rateOverTime = 0;
          ps->startLifetime = 10;
          ps->bursts = {{0.f, 2000000000, 1, 0.f}};
-         frames(2);
+         frames(5);
          return ps->particleCount();
        },
        ParticleSystem::kMaxParticlesCap},
