@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Math.h"
 #include "platform/time/Time.h"
 
 using namespace eng;
@@ -24,7 +25,8 @@ void RopeRender::visit(FieldVisitor& v) {
 int RopeRender::curvePoints(float n) {
   // Counting steps instead of adding 1/n up keeps the last point at exactly t = 1 and the middle
   // point (the touch area's place) at t = 0.5.
-  return n >= 1 ? int(std::floor(n)) + 1 : 2;
+  // A file may say any number of segments: at most 1024 (an int, and a line of sane size).
+  return n >= 1 ? mathf::toInt(std::floor(n), 1, 1024) + 1 : 2;
 }
 
 Vec3 RopeRender::controlPoint(Vec3 a, Vec3 b) const {

@@ -126,7 +126,8 @@ void mutateTree(eng::Json& root, std::mt19937& rng) {
       if (it == o.end() || !it->is_array() || it->empty()) break;
       eng::Json& c = (*it)[rng() % it->size()];
       if (!c.is_object()) break;
-      std::string type = c.value("type", "");
+      auto typeAt = c.find("type");
+      std::string type = typeAt != c.end() && typeAt->is_string() ? typeAt->get<std::string>() : std::string();
       for (std::size_t t = 0; t < cat.types.size(); ++t)
         if (cat.types[t] == type && !cat.fields[t].empty()) c[cat.fields[t][rng() % cat.fields[t].size()]] = oddValue(rng);
       break;
