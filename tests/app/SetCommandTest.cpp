@@ -45,7 +45,9 @@ TEST_F(SetCommandTest, TextFieldsTakeTheWordsAsText) {
                         Case{"set Field InputField.placeholder 7", nullptr}}) {
     LogCapture log;
     EXPECT_TRUE(Console::run(c.line)) << c.line;
-    if (c.text) EXPECT_EQ(field->text(), c.text) << c.line;
+    if (c.text) {
+      EXPECT_EQ(field->text(), c.text) << c.line;
+    }
   }
   EXPECT_EQ(field->placeholder, "7");
   EXPECT_EQ(Console::failures(), 0);
