@@ -38,7 +38,9 @@ TEST_F(DataCapsTest, CountsFromFilesStopAtTheirCaps) {
          ps->rateOverTime = 0;
          ps->startLifetime = 10;
          ps->bursts = {{0.f, 2000000000, 1, 0.f}};
-         frames(5);
+         settle();
+         ps->play();
+         ps->simulate(0.05f);  // what the renderer does after a frame
          return ps->particleCount();
        },
        ParticleSystem::kMaxParticlesCap},
