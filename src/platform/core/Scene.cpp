@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/time/Scheduler.h"
 
@@ -249,6 +250,20 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 // ---- activation ----
 
 void Scene::activateTree(GameObject& root) {
+  // Creation hooks may make objects, whose own hooks run inside this call. A tree that makes a
+  // copy of itself when it is created (a preset that names its own object) would go on until the
+  // stack runs out: beyond kMaxCreationNesting levels the deeper copy stays inactive instead.
+  constexpr int kMaxCreationNesting = 64;
+  static int nesting = 0;
+  if (nesting >= kMaxCreationNesting) {
+    Log::error("Objects made while creating others nest deeper than " + std::to_string(kMaxCreationNesting) +
+               " levels (a template that copies itself?): " + root.name + " stays inactive");
+    return;
+  }
+  struct Nest {
+    Nest() { ++nesting; }
+    ~Nest() { --nesting; }
+  } nest;
   std::vector<Component*> comps;
   std::vector<GameObject*> objs;
   // Mark the newly active part of the tree first, so hooks see consistent flags.

@@ -135,6 +135,25 @@ TEST_F(SceneTest, CloningRemapsInternalReferencesAndKeepsExternalOnes) {
   EXPECT_NE(chand->getComponent<Recorder>(), r2);
 }
 
+TEST_F(SceneTest, AnObjectThatCopiesItselfWhenCreatedStopsAtABoundedDepth) {
+  GameObject* a = scene.create("Copier");
+  a->setActive(false);
+  a->addComponent<coretest::SelfCopier>()->preset = Ref<GameObject>(a);
+  a->setActive(true);
+  int depth = 0, inactive = 0;
+  for (GameObject* o = a; o;) {
+    ++depth;
+    if (!o->activeInHierarchy()) ++inactive;
+    o = o->children().empty() ? nullptr : o->children().back().get();
+  }
+  EXPECT_GT(depth, 10) << "copies are made while the nesting is shallow";
+  EXPECT_LE(depth, 70) << "and stop instead of running until the stack is gone";
+  EXPECT_EQ(inactive, 1) << "only the deepest copy is left inactive";
+  a->setActive(false);
+  a->setActive(true);
+  EXPECT_TRUE(a->activeInHierarchy()) << "the scene goes on working afterwards";
+}
+
 TEST_F(SceneTest, TransformsComposeAndMirror) {
   GameObject* p = scene.create("P");
   GameObject* c = scene.create("C", p);

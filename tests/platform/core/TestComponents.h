@@ -63,4 +63,19 @@ class Idle : public eng::Component {
   void visit(eng::FieldVisitor& v) override { v("n", n); }
 };
 
+/// Makes a copy of `preset` under its own object when created: naming its own object, every copy
+/// makes another (the way a broken template or mod would).
+class SelfCopier : public eng::Component {
+  COMPONENT(SelfCopier, eng::Component)
+ public:
+  eng::Ref<eng::GameObject> preset;
+  void visit(eng::FieldVisitor& v) override {
+    Super::visit(v);
+    v("preset", preset);
+  }
+  void onCreate() {
+    if (eng::GameObject* p = preset.get()) scene().instantiate(*p, &gameObject());
+  }
+};
+
 }  // namespace coretest
