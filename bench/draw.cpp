@@ -1,9 +1,10 @@
 // Cost of the drawing: N humans standing on the Flatgrass map with 10 N props of every kind of
 // the Props tab above them, all in one camera's view. Each iteration builds the camera's draw
 // list from the scene (the scene walk, the sort and the quads) and packs it into the texture
-// atlas, as the game does every frame before the GL renderer draws it. The summary table shows
-// both sides for each size: the draw calls of one call per picture (every limb has its own damage
-// picture) and of the packed list, and their ratio, with the CPU time of building and of packing.
+// atlas and lets the batch planner move and join what it can, as the game does every frame before
+// the GL renderer draws it. The summary table shows both sides for each size: the draw calls of one
+// call per picture (every limb has its own damage picture) and of the list as drawn, and their
+// ratio (with the atlas alone in between), with the CPU time of building, packing and planning.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/BatchPlanner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/TextureAtlas.h"
@@ -61,8 +63,8 @@ void countSplits(const eng::DrawList& l) {
 }
 
 struct Result {
-  int sprites = 0, quads = 0, before = 0, after = 0, pages = 0, pictures = 0;
-  double buildUs = 0, packUs = 0;
+  int sprites = 0, quads = 0, before = 0, packed = 0, after = 0, pages = 0, pictures = 0, groups = 0, refs = 0;
+  double buildUs = 0, packUs = 0, planUs = 0;
   long iterations = 0;
 };
 std::map<int, Result>& results() {
@@ -122,9 +124,15 @@ void BM_Draw(benchmark::State& state) {
     r.before = list.drawCalls();
     atlas.pack(list);
     double t2 = bench::threadSeconds();
+    r.packed = list.drawCalls();
+    eng::BatchPlanner::Result pr = eng::BatchPlanner::plan(list);
+    double t3 = bench::threadSeconds();
     r.after = list.drawCalls();
+    r.groups = pr.maskGroups;
+    r.refs = pr.maskRefs;
     r.buildUs += 1e6 * (t1 - t0);
     r.packUs += 1e6 * (t2 - t1);
+    r.planUs += 1e6 * (t3 - t2);
     ++r.iterations;
     benchmark::DoNotOptimize(list.batches.data());
   }
@@ -135,6 +143,7 @@ void BM_Draw(benchmark::State& state) {
   r.pictures = atlas.pictureCount();
   state.counters["sprites"] = r.sprites;
   state.counters["calls_before"] = r.before;
+  state.counters["calls_atlas"] = r.packed;
   state.counters["calls_after"] = r.after;
   results()[n] = r;
 }
@@ -145,18 +154,19 @@ BENCHMARK(BM_Draw)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   if (!bench::runAll(argc, argv)) return 1;
   for (auto& [n, r] : results())
-    std::printf("%d humans: %d sprites, %d quads; atlas %d pages, %d pictures\n", n, r.sprites, r.quads, r.pages,
-                r.pictures);
-  std::printf("where the packed list of the largest case still splits:\n");
+    std::printf("%d humans: %d sprites, %d quads; atlas %d pages, %d pictures; %d masked groups in %d stencil marks\n",
+                n, r.sprites, r.quads, r.pages, r.pictures, r.groups, r.refs);
+  std::printf("where the list as drawn of the largest case still splits:\n");
   for (auto& [why, k] : splits()) std::printf("  %4d  %s\n", k, why.c_str());
-  bench::SummaryTable table({"case", "sprites", "calls before (one per picture)", "calls after (atlas)", "ratio",
-                             "build us (walk, sort, quads)", "pack us"});
+  bench::SummaryTable table({"case", "sprites", "calls before (one per picture)", "atlas alone",
+                             "calls after (atlas, batching)", "ratio", "build us (walk, sort, quads)", "pack us",
+                             "batching us"});
   for (auto& [n, r] : results()) {
     double it = double(std::max(1L, r.iterations));
     table.row({std::to_string(n) + " humans + " + std::to_string(10 * n) + " props", std::to_string(r.sprites),
-               std::to_string(r.before), std::to_string(r.after),
+               std::to_string(r.before), std::to_string(r.packed), std::to_string(r.after),
                bench::num(r.after > 0 ? double(r.before) / double(r.after) : 0, 1), bench::num(r.buildUs / it),
-               bench::num(r.packUs / it)});
+               bench::num(r.packUs / it), bench::num(r.planUs / it)});
   }
   table.print();
   return 0;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/render/BatchPlanner.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TextureAtlas.h"
@@ -52,11 +53,19 @@ void RenderService::render() {
     k.batchesBuilt += list_.drawCalls();
     auto t0 = Clock::now();
     if (useAtlas_) atlas.pack(list_);
+    k.batchesPacked += list_.drawCalls();
     auto t1 = Clock::now();
-    out->drawView(list_, int(std::lround(px.x)), int(std::lround(px.y)));
+    if (useAtlas_ && planBatches_) {
+      BatchPlanner::Result pr = BatchPlanner::plan(list_);
+      k.maskGroups += pr.maskGroups;
+      k.maskRefs += pr.maskRefs;
+    }
     auto t2 = Clock::now();
+    out->drawView(list_, int(std::lround(px.x)), int(std::lround(px.y)));
+    auto t3 = Clock::now();
     k.packMs += ms(t0, t1);
-    k.drawMs += ms(t1, t2);
+    k.planMs += ms(t1, t2);
+    k.drawMs += ms(t2, t3);
     k.batches += list_.drawCalls();
   }
   k.atlasPages = atlas.pageCount();

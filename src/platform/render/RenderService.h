@@ -2,7 +2,8 @@
 /// RenderService: the scene's drawing. After every frame it advances the particle systems; at
 /// render time, when a window with a GL context exists, it draws every enabled camera (by depth)
 /// through the GL renderer; headless it draws nothing. Made by the first camera or emitter.
-/// Small pictures are drawn from the shared texture atlas, so sprites of many pictures share a call.
+/// Small pictures are drawn from the shared texture atlas, so sprites of many pictures share a call,
+/// and the batch planner joins batches further where no pixel can change.
 #include <vector>
 
 #include "platform/core/Identity.h"
@@ -33,6 +34,10 @@ class RenderService : public SceneService {
   /// Draws with every small picture packed into the shared atlas (on), or one picture per call.
   void setUseAtlas(bool on) { useAtlas_ = on; }
   bool useAtlas() const { return useAtlas_; }
+  /// Moves and joins batches where no pixel can change (BatchPlanner), or draws them as packed.
+  /// With the atlas off the list is drawn as built, one picture per call.
+  void setPlanBatches(bool on) { planBatches_ = on; }
+  bool planBatches() const { return planBatches_; }
   /// The scene drawn.
   Scene& scene() const { return scene_; }
 
@@ -42,6 +47,7 @@ class RenderService : public SceneService {
   DrawList list_;
   RenderCounters counters_;
   bool useAtlas_ = true;
+  bool planBatches_ = true;
 };
 
 }  // namespace eng

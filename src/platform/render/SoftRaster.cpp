@@ -34,8 +34,10 @@ class Raster {
   }
 
   void run() {
-    for (const DrawBatch& b : list_.batches) {
-      if (b.clearStencil) std::fill(stencil_.begin(), stencil_.end(), 0);
+    for (size_t bi = 0; bi < list_.batches.size(); ++bi) {
+      const DrawBatch& b = list_.batches[bi];
+      // the GL renderer draws the interface into the window, whose stencil starts empty
+      if (b.clearStencil || bi == list_.uiBatch) std::fill(stencil_.begin(), stencil_.end(), 0);
       for (uint32_t i = 0; i + 2 < b.indexCount; i += 3) {
         const uint32_t* ix = &list_.indices[b.firstIndex + i];
         triangle(b.state, &list_.vertices[ix[0]], &list_.vertices[ix[1]], &list_.vertices[ix[2]]);

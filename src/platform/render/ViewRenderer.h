@@ -13,16 +13,19 @@ struct RenderCounters {
   int cameras = 0;
   /// Renderers drawn (sprites, lines, emitters), quads of them.
   int sprites = 0, quads = 0;
-  /// Batches as built (one per run of one picture), and after the atlas joined them: the
-  /// sprite draw calls.
-  int batchesBuilt = 0, batches = 0;
+  /// Batches as built (one per run of one picture), after the atlas joined them, and as drawn
+  /// (after the planner moved and joined them): the sprite draw calls.
+  int batchesBuilt = 0, batchesPacked = 0, batches = 0;
+  /// Masked groups drawn, and the stencil references they shared.
+  int maskGroups = 0, maskRefs = 0;
   /// Every draw call of the renderer, sky, lights, bloom and composite passes included.
   int gpuDrawCalls = 0;
   int textureUploads = 0;
   long uploadedPixels = 0;
   int atlasPages = 0, atlasPictures = 0;
-  /// Phases: walking the scene, sorting and making the quads, packing into the atlas, drawing.
-  double collectMs = 0, emitMs = 0, packMs = 0, drawMs = 0;
+  /// Phases: walking the scene, sorting and making the quads, packing into the atlas, planning
+  /// the batches, drawing.
+  double collectMs = 0, emitMs = 0, packMs = 0, planMs = 0, drawMs = 0;
 };
 
 class ViewRenderer {
