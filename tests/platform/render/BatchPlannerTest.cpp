@@ -124,7 +124,7 @@ TEST_F(BatchPlannerTest, BatchesMoveOnlyWhereNoPixelCanChange) {
       {"writes of two marks keep their order where they overlap",
        {{Op::Write, 1, 0, false, 0, 0, 20, 20}, {Op::Write, 2, 0, false, 10, 10, 20, 20},
         {Op::Write, 1, 0, false, 15, 15, 20, 20}, {Op::Inside, 1, 2, false, 0, 0, 40, 40},
-        {Op::Inside, 2, 2, false, 0, 0, 40, 40}},
+        {Op::Inside, 2, 1, false, 0, 0, 40, 40}},
        5, 2},
       {"vessels apart share one mark and draw in three batches",
        {{Op::Write, 1, 0, false, 2, 2, 12, 12}, {Op::Inside, 1, 1, false, 2, 2, 12, 8}, {Op::Off, 0, 0, false, 0, 0, 16, 16},
@@ -184,22 +184,24 @@ TEST_F(BatchPlannerTest, RandomListsLookTheSameAfterPlanning) {
   std::mt19937 rng(7);
   auto pick = [&](int n) { return int(rng() % unsigned(n)); };
   int before = 0, after = 0;
-  for (int round = 0; round < 300; ++round) {
+  for (int round = 0; round < 400; ++round) {
+    // few states, so that batches often find one to join; big and small boxes in turn
     std::vector<Step> steps;
-    int n = 8 + pick(30);
+    int n = 8 + pick(30), refs = 1 + round % 3;
+    float cutoff = round % 4 < 2 ? 0.2f : 0.6f;
     for (int i = 0; i < n; ++i) {
       Step s;
       int kind = pick(10);
-      s.op = kind < 5 ? Op::Off : kind < 7 ? Op::Write : kind < 9 ? Op::Inside : Op::Outside;
-      s.ref = uint8_t(1 + pick(3));
-      s.pic = pick(3);
+      s.op = kind < 4 ? Op::Off : kind < 7 ? Op::Write : kind < 9 ? Op::Inside : Op::Outside;
+      s.ref = uint8_t(1 + pick(refs));
+      s.pic = s.op == Op::Write ? pick(2) : pick(3);
       s.additive = s.op != Op::Write && pick(5) == 0;
       s.x = float(pick(52)) - 2;
       s.y = float(pick(52)) - 2;
       s.w = float(2 + pick(round % 2 ? 8 : 24));
       s.h = float(2 + pick(round % 2 ? 8 : 24));
       s.clear = pick(25) == 0;
-      s.cutoff = pick(2) ? 0.2f : 0.6f;
+      s.cutoff = cutoff;
       steps.push_back(s);
     }
     size_t ui = round % 5 == 0 ? size_t(n - 4) : ~size_t(0);
