@@ -453,3 +453,38 @@ TEST_F(GLRenderTest, TheAtlasDrawsTheSamePixelsInFewerCalls) {
   EXPECT_EQ(backend::GLRenderer::instance().stats().uploadedPixels, long(pics[2]->width()) * pics[2]->height())
       << "one picture changed: only its room of the page is sent";
 }
+
+TEST_F(GLRenderTest, MaskedVesselsShareAMarkAndJoinWithTheSamePixels) {
+  camera({0, 0}, 2);
+  auto glass = rendertest::gradientTexture(10, 14);
+  for (int y = 0; y < 14; ++y) glass->setPixel32(4, y, {255, 255, 255, 60});
+  auto outline = rendertest::solidTexture(8, 12, {255, 255, 255, 255});
+  for (int x = 0; x < 8; ++x) outline->setPixel32(x, 0, {0, 0, 0, 0});
+  auto water = rendertest::solidTexture(12, 6, {40, 90, 230, 180});
+  auto crate = rendertest::gradientTexture(12, 12);
+  // two rows of vessels (a sorting group with a mask, the liquid inside, the vessel over it) with
+  // a crate over each: apart in the top row, overlapping in the bottom one
+  for (int i = 0; i < 16; ++i) {
+    bool top = i < 8;
+    Vec2 at{float(i % 8) * (top ? 0.8f : 0.3f) - 3.f, top ? 0.8f : -1.f};
+    auto* body = sprite("Vessel", rendertest::spriteOf(glass, 20), at);
+    body->sortingOrder = 1;
+    body->gameObject().addComponent<SortingGroup>();
+    body->gameObject().addComponent<SpriteMask>()->sprite = rendertest::spriteOf(outline, 20);
+    auto* liquid = sprite("Liquid", rendertest::spriteOf(water, 20), {at.x, at.y - 0.1f}, &body->gameObject());
+    liquid->maskInteraction = MaskInteraction::VisibleInsideMask;
+    sprite("Crate", rendertest::spriteOf(crate, 20), {at.x + 0.4f, at.y + 0.6f});
+  }
+  auto& rs = scene.service<RenderService>();
+  rs.setPlanBatches(false);
+  Pixels packed = frame("vessels_packed.png");
+  int callsPacked = rs.lastDrawCalls();
+  rs.setPlanBatches(true);
+  Pixels planned = frame("vessels_planned.png");
+  EXPECT_EQ(callsPacked, 48) << "a mark, a liquid and the rest for each vessel";
+  EXPECT_LT(rs.lastDrawCalls(), 30) << "the top row's vessels share one mark and three calls";
+  EXPECT_GT(rs.counters().maskRefs, 1) << "overlapping vessels keep marks of their own";
+  int differ = 0;
+  for (size_t i = 0; i < packed.rgba.size(); ++i) differ += packed.rgba[i] != planned.rgba[i];
+  EXPECT_EQ(differ, 0);
+}
