@@ -98,9 +98,12 @@ class PlanPieces {
     // keeps the conversion to int in range
     const float limX = float(list_.targetWidth) + 8, limY = float(list_.targetHeight) + 8;
     if (!finite) return {-8, -8, int(limX), int(limY)};
+    // pixel p is drawn when its centre p + 0.5 lies inside; kSlack covers the GL rasteriser's
+    // snapping of corners to its sub-pixel grid (a 256th of a pixel on the drivers we know)
+    constexpr float kSlack = 0.125f;
     auto cell = [](float v, float lim, bool up) {
       v = std::clamp(v, -8.f, lim);
-      return up ? int(std::ceil(v)) + 1 : int(std::floor(v)) - 1;
+      return up ? int(std::ceil(v - 0.5f + kSlack)) : int(std::floor(v - 0.5f - kSlack));
     };
     return {cell(lo[0], limX, false), cell(lo[1], limY, false), cell(hi[0], limX, true), cell(hi[1], limY, true)};
   }
@@ -223,42 +226,41 @@ BatchPlanner::Result BatchPlanner::shareMaskRefs(DrawList& list) {
   return r;
 }
 
-BatchPlanner::Result BatchPlanner::plan(DrawList& list) {
-  Result r = shareMaskRefs(list);
-  size_t end = planWorldEnd(list);
-  if (end == 0) return r;
-  PlanPieces pieces(list, end);
-  struct Planned {
-    DrawBatch head;  // state and clear of the first batch
-    std::vector<size_t> parts;
-    PlanBox box;
-  };
-  std::vector<Planned> out;
-  out.reserve(end);
-  for (size_t i = 0; i < end; ++i) {
+namespace {
+
+struct PlannedBatch {
+  DrawBatch head;  // state and clear of the first batch
+  std::vector<size_t> parts;
+  PlanBox box;
+};
+
+/// Batches [from, to) in a planned order: each joins the latest batch of its state that it may be
+/// drawn right after, looking back past the batches it may swap with.
+std::vector<PlannedBatch> planRange(const DrawList& list, const PlanPieces& pieces, size_t from, size_t to) {
+  std::vector<PlannedBatch> out;
+  out.reserve(to - from);
+  for (size_t i = from; i < to; ++i) {
     const DrawBatch& b = list.batches[i];
-    if (b.indexCount == 0) continue;
-    int budget = kTestBudget;
+    if (b.indexCount == 0 && !b.clearStencil) continue;
+    int budget = BatchPlanner::kTestBudget;
     size_t into = out.size();
-    size_t stop = out.size() > size_t(kLookBack) ? out.size() - size_t(kLookBack) : 0;
+    size_t stop = out.size() > size_t(BatchPlanner::kLookBack) ? out.size() - size_t(BatchPlanner::kLookBack) : 0;
     for (size_t k = out.size(); k-- > stop;) {
-      Planned& p = out[k];
+      const PlannedBatch& p = out[k];
       if (!b.clearStencil && p.head.state == b.state) {
         into = k;
         break;
       }
       PlanSwap s = planSwap(p.head, b);
       if (s == PlanSwap::Never) break;
-      if (s == PlanSwap::IfApart) {
-        if (planBoxesMeet(p.box, pieces.whole(i))) {
-          bool apart = true;
-          for (size_t part : p.parts)
-            if (!pieces.apart(i, part, budget)) {
-              apart = false;
-              break;
-            }
-          if (!apart) break;
-        }
+      if (s == PlanSwap::IfApart && planBoxesMeet(p.box, pieces.whole(i))) {
+        bool apart = true;
+        for (size_t part : p.parts)
+          if (!pieces.apart(i, part, budget)) {
+            apart = false;
+            break;
+          }
+        if (!apart) break;
       }
       if (--budget < 0) break;
     }
@@ -269,33 +271,39 @@ BatchPlanner::Result BatchPlanner::plan(DrawList& list) {
     out[into].parts.push_back(i);
     out[into].box.add(pieces.whole(i));
   }
-  // the indices again, in the planned order; the interface part follows as it was
+  return out;
+}
+
+}  // namespace
+
+BatchPlanner::Result BatchPlanner::plan(DrawList& list) {
+  Result r = shareMaskRefs(list);
+  if (list.batches.empty()) return r;
+  // the interface is drawn on another surface after the world: each part is planned on its own
+  size_t end = planWorldEnd(list);
+  PlanPieces pieces(list, list.batches.size());
+  std::vector<PlannedBatch> world = planRange(list, pieces, 0, end);
+  std::vector<PlannedBatch> ui = planRange(list, pieces, end, list.batches.size());
+  // the indices again, in the planned order
   std::vector<uint32_t> indices;
   indices.reserve(list.indices.size());
   std::vector<DrawBatch> batches;
-  batches.reserve(out.size() + (list.batches.size() - end));
-  for (const Planned& p : out) {
-    DrawBatch nb = p.head;
-    nb.firstIndex = uint32_t(indices.size());
-    for (size_t part : p.parts) {
-      const DrawBatch& b = list.batches[part];
-      indices.insert(indices.end(), list.indices.begin() + b.firstIndex,
-                     list.indices.begin() + b.firstIndex + b.indexCount);
+  batches.reserve(world.size() + ui.size());
+  for (const auto* part : {&world, &ui})
+    for (const PlannedBatch& p : *part) {
+      DrawBatch nb = p.head;
+      nb.firstIndex = uint32_t(indices.size());
+      for (size_t pi : p.parts) {
+        const DrawBatch& b = list.batches[pi];
+        indices.insert(indices.end(), list.indices.begin() + b.firstIndex,
+                       list.indices.begin() + b.firstIndex + b.indexCount);
+      }
+      nb.indexCount = uint32_t(indices.size()) - nb.firstIndex;
+      batches.push_back(nb);
     }
-    nb.indexCount = uint32_t(indices.size()) - nb.firstIndex;
-    batches.push_back(nb);
-  }
-  size_t ui = batches.size();
-  for (size_t i = end; i < list.batches.size(); ++i) {
-    DrawBatch nb = list.batches[i];
-    uint32_t from = nb.firstIndex;
-    nb.firstIndex = uint32_t(indices.size());
-    indices.insert(indices.end(), list.indices.begin() + from, list.indices.begin() + from + nb.indexCount);
-    batches.push_back(nb);
-  }
   list.indices = std::move(indices);
   list.batches = std::move(batches);
-  if (list.uiBatch != DrawList::npos) list.uiBatch = ui;
+  if (list.uiBatch != DrawList::npos) list.uiBatch = world.size();
   r.batchesAfter = list.drawCalls();
   return r;
 }

@@ -1,7 +1,8 @@
 #pragma once
 /// The batch planner: fewer draw calls for a draw list without changing a single pixel.
 ///
-/// It runs on the world part of a list (the interface part is left as it is), after the atlas:
+/// It runs after the atlas, on the world part and on the interface part of a list each on its own
+/// (the interface is drawn on another surface; its marks are not shared):
 ///  1. Mask references: every masked group has a stencil reference of its own. Groups share one
 ///     when sharing cannot change what a stencil test sees: a group takes a reference only once
 ///     every earlier group holding it is done, and only when the pixels it tests lie apart from
@@ -11,8 +12,8 @@
 ///     screen lie apart, piece by piece), when one only writes the stencil and the other neither
 ///     reads nor writes it, or when both write the same mark. A batch that clears the stencil is
 ///     never passed.
-/// Boxes are in target pixels with a pixel to spare on every side, so the GL rasteriser and the
-/// CPU one agree on them.
+/// Boxes hold the target pixels whose centres a piece may cover, with an eighth of a pixel to spare
+/// for the GL rasteriser's snapping; the CPU rasteriser covers the same centres.
 #include <cstddef>
 
 namespace eng {

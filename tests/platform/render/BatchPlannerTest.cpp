@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -214,12 +215,24 @@ TEST_F(BatchPlannerTest, RandomListsLookTheSameAfterPlanning) {
     ASSERT_EQ(differ(built, planned), 0) << "round " << round << ": planned";
     ASSERT_EQ(planned.indices.size(), built.indices.size()) << "round " << round;
     if (ui != ~size_t(0)) {
+      // the interface part stays after the world part, and its marks stay its own
       ASSERT_NE(planned.uiBatch, DrawList::npos);
-      // the interface part is kept as it was, batch for batch
-      size_t uiCount = built.batches.size() - built.uiBatch;
-      ASSERT_EQ(planned.batches.size() - planned.uiBatch, uiCount) << "round " << round;
-      for (size_t k = 0; k < uiCount; ++k)
-        EXPECT_EQ(planned.batches[planned.uiBatch + k].state, built.batches[built.uiBatch + k].state);
+      for (size_t k = planned.uiBatch; k < planned.batches.size(); ++k)
+        EXPECT_GE(planned.batches[k].firstIndex, planned.batches[planned.uiBatch].firstIndex);
+      std::vector<uint8_t> builtRefs, plannedRefs;
+      for (size_t k = built.uiBatch; k < built.batches.size(); ++k) builtRefs.push_back(built.batches[k].state.stencilRef);
+      for (size_t k = planned.uiBatch; k < planned.batches.size(); ++k)
+        plannedRefs.push_back(planned.batches[k].state.stencilRef);
+      std::sort(builtRefs.begin(), builtRefs.end());
+      std::sort(plannedRefs.begin(), plannedRefs.end());
+      builtRefs.erase(std::unique(builtRefs.begin(), builtRefs.end()), builtRefs.end());
+      plannedRefs.erase(std::unique(plannedRefs.begin(), plannedRefs.end()), plannedRefs.end());
+      EXPECT_EQ(plannedRefs, builtRefs) << "round " << round;
+      // the world part alone draws the same too
+      DrawList worldBuilt = built, worldPlanned = planned;
+      worldBuilt.batches.resize(built.uiBatch);
+      worldPlanned.batches.resize(planned.uiBatch);
+      ASSERT_EQ(differ(worldBuilt, worldPlanned), 0) << "round " << round << ": the world part";
     }
     before += built.drawCalls();
     after += planned.drawCalls();
