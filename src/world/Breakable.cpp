@@ -6,6 +6,7 @@
 #include "world/RigidBodyData.h"
 #include "world/UndoBehaviour.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Idle.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
@@ -26,6 +27,17 @@ REGISTER_COMPONENT(FakePhysic)
 REGISTER_COMPONENT(Desintegrate)
 
 using namespace eng;
+
+namespace {
+// Whole and not charred through: its frame breaks nothing.
+bool breakableRests(const Component& c) {
+  const auto& b = static_cast<const Breakable&>(c);
+  if (b.health < 0) return false;
+  const auto* props = b.gameObject().getComponent<Properties>();
+  return !(props && props->burnScale() >= 1);
+}
+[[maybe_unused]] const bool restRegistered = (Idle::rests(Breakable::staticType(), &breakableRests), true);
+}  // namespace
 
 void Breakable::describe(TypeInfo& t) {
   t.message("Hit", &Breakable::Hit);
@@ -64,11 +76,13 @@ void Breakable::onContactBegin(const Collision& c) {
 }
 
 void Breakable::Hit(float damage) {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   health -= damage;
   if (health <= 0) Break();
 }
 
 void Breakable::MakeBreakable() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   breakable = true;
   health = maxHealth;
 }

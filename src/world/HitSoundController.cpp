@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Idle.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RestingStays.h"
@@ -25,6 +26,19 @@ bool idleAtRest(const Component& c) {
 }
 [[maybe_unused]] const bool restRegistered =
     (RestingStays::add(HitSoundController::staticType(), &idleAtRest), true);
+
+// Its sources already at the time scale's pitch, no scrape playing and the body's turn noted:
+// its frame changes nothing while the body stands still.
+bool restsWhileIdle(const Component& c) {
+  const auto& h = static_cast<const HitSoundController&>(c);
+  const float pitch = Time::timeScale();
+  if (AudioSource* s = h.source.get(); s && s->pitch != pitch) return false;
+  if (AudioSource* s = h.frictionSource.get(); s && (s->pitch != pitch || s->loop)) return false;
+  const Rigidbody2D* body = h.rb.get();
+  return !body || h.lastAngularVelocity == body->angularVelocity();
+}
+[[maybe_unused]] const bool idleRegistered = (Idle::rests(HitSoundController::staticType(), &restsWhileIdle),
+                                              Idle::watch(+[] { return Time::timeScale(); }), true);
 
 constexpr float kScrapeSpeed = 0.3f, kScrapeTurn = 15.f;
 

@@ -7,6 +7,7 @@
 #include "humans/HumanController.h"
 #include "humans/Wear.h"
 #include "input/RotateObject.h"
+#include "platform/core/Idle.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Physics2D.h"
@@ -56,6 +57,31 @@ template <class T>
 bool isExactly(const Component& c) {
   return &c.type() == &T::staticType();
 }
+
+// At the world's temperature, not burning, touching nothing, with its material made and its
+// velocity what its still body gives: its step and frame change nothing.
+bool restsWhileIdle(const Component& c) {
+  const auto& p = static_cast<const Properties&>(c);
+  const Rigidbody2D* body = p.rb.get();
+  if (!body || p.levitate || p.isOnFire || p.thisFire.get() || !p.thisMaterial || !p.propertiesInCollision.empty() ||
+      p.humanController.get())
+    return false;
+  const float ambient = GlobalSetting::envorimentTemperature;
+  if (p.temperature != ambient || p.lastTemperature != ambient || p.temperature < -273.f) return false;
+  if (body->gravityScale() != (p.gravity ? 1.f : 0.f) || !(p.lastVelocity == p.velocity)) return false;
+  if (!body->isStatic()) {
+    Vec2 v = body->velocity();
+    if (!(p.velocity == Vec3(v, 0))) return false;
+    float speed = v.length();
+    auto mode = body->collisionDetection();
+    if ((mode == CollisionDetectionMode::Discrete && speed > kContinuousOn) ||
+        (mode == CollisionDetectionMode::Continuous && speed < kContinuousOff))
+      return false;
+  }
+  return p.lastPos == p.transform().position() && !scaleChanged(absScale(p.transform()), p.lastLossyScale);
+}
+[[maybe_unused]] const bool restRegistered = (Idle::rests(Properties::staticType(), &restsWhileIdle),
+                                              Idle::watch(+[] { return GlobalSetting::envorimentTemperature; }), true);
 }  // namespace
 
 void Properties::describe(TypeInfo& t) {
@@ -254,6 +280,7 @@ void Properties::RemoveConstraint(const Joint* joint) {
 // ---- freezing, layers, bodies, joints ----
 
 void Properties::Freeze() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   if (Rigidbody2D* body = rb.get()) {
     if (!body->isStatic()) {
       body->setVelocity({});
@@ -269,6 +296,7 @@ void Properties::Freeze() {
 }
 
 void Properties::Unfreeze() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   if (Rigidbody2D* body = rb.get()) {
     body->setBodyType(BodyType::Dynamic);
     body->addForce({0, 0.0001f});
@@ -307,12 +335,14 @@ void Properties::GetCollidersInChildrenWithoutProperties() {
 // ---- collision ignores ----
 
 void Properties::AddCollidersIgnore(Collider* a, Collider* b) {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   if (!a || !b) return;
   Physics2D::ignoreCollision(*a, *b, true);
   collidersPairs.emplace_back(a, b);
 }
 
 void Properties::RemoveCollidersIgnore(Collider* a, Collider* b) {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   if (!a || !b) return;
   Physics2D::ignoreCollision(*a, *b, false);
   auto it = std::find_if(collidersPairs.begin(), collidersPairs.end(),
@@ -331,6 +361,7 @@ void Properties::ResetCollidersIgnores() {
 }
 
 void Properties::PasteCollisions() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   if (gameObject().layer() == layers::NoCollide) return;
   GetLayer();
   for (auto& ch : gameObject().children())
@@ -445,6 +476,7 @@ void Properties::setFloat(const char* prop, float v) {
 // ---- decals ----
 
 void Properties::Paint(GameObject* localDecal) {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   SpriteRenderer* sr = spriteRenderer.get();
   SpriteMask* mask = gameObject().getComponent<SpriteMask>();
   if (!mask) {
@@ -470,6 +502,7 @@ void Properties::Paint(GameObject* localDecal) {
 }
 
 void Properties::CheckDecals() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   decalsCount = 0;
   for (auto& ch : gameObject().children())
     if (ch->compareTag(tags::Decal) && !ch->isDestroying()) ++decalsCount;
@@ -489,6 +522,7 @@ void Properties::CheckDecals() {
 }
 
 void Properties::CheckCloseDecals(Vec2 position) {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   std::vector<GameObject*> close;
   for (auto& d : decals)
     if (GameObject* o = d.get(); o && !o->isDestroying())
@@ -500,6 +534,7 @@ void Properties::CheckCloseDecals(Vec2 position) {
 }
 
 void Properties::ClearDecals() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   DecalManager* manager = GlobalSetting::decalManager.get();
   for (auto& d : decals) {
     if (manager) manager->RemoveDecal(d);

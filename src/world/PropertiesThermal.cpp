@@ -5,6 +5,7 @@
 #include "humans/Effects.h"
 #include "humans/HumanController.h"
 #include "humans/Wear.h"
+#include "platform/core/Idle.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
@@ -110,6 +111,7 @@ std::vector<Properties*> Properties::humanParts() {
 }
 
 void Properties::Ignite() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   if (!canBurn || thisFire || isOnFire) return;
   if (Wear* w = wearScript.get(); w && w->weared) return;
   if (burnScale() >= 1 || fireTicker != 0) return;
@@ -148,6 +150,7 @@ void Properties::Ignite() {
 }
 
 void Properties::Extinguish() {
+  Idle::wake(gameObject());  // acted on: a resting object runs again
   if (!isOnFire || !thisFire) return;
   fireTicker = kFireCooldown;
   if (ParticleSystem* ps = fireParticles(thisFire)) {
@@ -162,7 +165,10 @@ void Properties::Extinguish() {
     for (Properties* p : humanParts()) p->Extinguish();
 }
 
-void Properties::Burn(float scale) { setFloat(kBurnScale, std::clamp(burnScale() + scale, 0.f, 1.f)); }
+void Properties::Burn(float scale) {
+  Idle::wake(gameObject());
+  setFloat(kBurnScale, std::clamp(burnScale() + scale, 0.f, 1.f));
+}
 
 void Properties::hotContact(Properties& other, const Collision& c) {
   auto* effects = other.gameObject().getComponent<Effects>();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Idle.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/ParticleSystem.h"
@@ -14,6 +15,12 @@
 REGISTER_COMPONENT(Splash)
 
 using namespace eng;
+
+namespace {
+// Its frame only counts down the time until the next splash.
+bool splashRests(const Component& c) { return static_cast<const Splash&>(c).ticker <= 0; }
+[[maybe_unused]] const bool restRegistered = (Idle::rests(Splash::staticType(), &splashRests), true);
+}  // namespace
 
 void Splash::visit(FieldVisitor& v) {
   Super::visit(v);

@@ -7,6 +7,7 @@
 #include "platform/assets/Templates.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/Console.h"
+#include "platform/core/Idle.h"
 #include "platform/core/Scene.h"
 #include "world/AutoMass.h"
 #include "world/Breakable.h"
@@ -35,6 +36,7 @@ template <class T>
 T* component(const Console::Args& a, const char* usage) {
   eng::GameObject* o = object(a, usage);
   if (!o) return nullptr;
+  eng::Idle::wake(*o);  // a command acts on it
   T* c = o->getComponent<T>();
   if (!c) Console::fail(std::string(usage) + ": " + a[0] + " has no " + T::staticType().name);
   return c;
@@ -122,6 +124,10 @@ void registerWorldCommands() {
     return std::to_string(frozenPoses().size()) + " frozen";
   });
   Console::add("expect_frozen_still", "every object notefrozen saw is where it was", [](const Console::Args&) {
+    if (frozenPoses().empty()) {
+      Console::fail("expect_frozen_still failed: notefrozen saw no frozen object");
+      return std::string();
+    }
     size_t moved = movedFrozen();
     if (moved) Console::fail("expect_frozen_still failed: " + std::to_string(moved) + " frozen objects moved");
     return std::to_string(frozenPoses().size()) + " frozen, " + std::to_string(moved) + " moved";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Idle.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
@@ -29,6 +30,7 @@ void Engine::framePhase() {
   Scheduler::instance().resumeEndOfFrame();
   scene_.flushDestroy();
   scene_.applyPendingLoad();
+  Idle::settle(scene_);
 }
 
 void Engine::frame(float realDt) {

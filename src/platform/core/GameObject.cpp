@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Idle.h"
 #include "platform/core/Scene.h"
 
 namespace eng {
@@ -291,17 +292,23 @@ std::unique_ptr<Component> GameObject::detach(Component* c) {
   auto out = std::move(*it);
   components_.erase(it);
   ++componentListEdits_;
+  Idle::wake(*this);
   return out;
 }
 
 Component* GameObject::getComponent(const TypeInfo& t) const {
   for (auto& c : components_)
-    if (c->type().isA(t)) return c.get();
+    if (c->type().isA(t)) {
+      // Looked up by its type (the console, a template): whatever comes next may change it.
+      Idle::wake(const_cast<GameObject&>(*this));
+      return c.get();
+    }
   return nullptr;
 }
 
 int GameObject::sendMessage(const std::string& op, const MsgArg& arg) {
   if (!activeInHierarchy_) return 0;
+  Idle::wake(*this);
   int handled = 0;
   // Components added by a handler do not hear this message.
   size_t n = components_.size();

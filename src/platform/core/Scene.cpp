@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "platform/core/Idle.h"
 #include "platform/time/Scheduler.h"
 
 namespace eng {
@@ -25,6 +27,29 @@ bool hookBefore(const Component* a, const Component* b) {
   int pa = a->type().priority, pb = b->type().priority;
   if (pa != pb) return pa < pb;
   return a->engineState.order < b->engineState.order;
+}
+// The walk in progress over each hook list (its place and end), so that a component woken from
+// rest during the walk is called at its place, as it would have been had it never rested.
+struct Walk {
+  const Scene* scene = nullptr;
+  size_t* at = nullptr;
+  size_t* end = nullptr;
+};
+Walk g_walks[3];
+
+// Where c goes in the part of a running list the walk covers ([0, end), sorted apart from the
+// holes left by components that went) when that is past the walk's place; none when it would
+// have been called already (it then joins after the walk, like any newcomer).
+std::optional<size_t> placeInWalk(const std::vector<Component*>& items, const Walk& w, const Component& c) {
+  size_t at = *w.at, end = *w.end;
+  for (size_t k = std::min(at + 1, end); k-- > 0;)
+    if (items[k]) {
+      if (hookBefore(&c, items[k])) return std::nullopt;
+      break;
+    }
+  for (size_t k = at + 1; k < end; ++k)
+    if (items[k] && hookBefore(&c, items[k])) return k;
+  return end;
 }
 }  // namespace
 
@@ -321,6 +346,7 @@ void Scene::componentAdded(Component& c) {
     registerHooks(c);
     if (c.type().onEnable) c.type().onEnable(c);
   }
+  Idle::wake(c.gameObject());
 }
 
 // ---- hook lists ----
@@ -334,15 +360,26 @@ void Scene::registerHooks(Component& c) {
       return hookBefore(a, b);
     });
     if (running_[h]) {
-      // Joining a list that is being walked: append after the walk's end, sorted in afterwards.
-      items.push_back(&c);
-      hooks_[h].dirty = true;
+      const Walk& w = g_walks[h];
+      std::optional<size_t> place;
+      if (Idle::waking() && w.scene == this) place = placeInWalk(items, w, c);
+      if (place) {
+        // Back from rest: called in this walk at its place.
+        ++*w.end;
+        items.insert(items.begin() + long(*place), &c);
+      } else {
+        // Joining a list that is being walked: append after the walk's end, sorted in afterwards.
+        items.push_back(&c);
+        hooks_[h].dirty = true;
+      }
     } else {
       items.insert(pos, &c);
     }
     c.engineState.hookIndex[h] = 1;
   }
   if (!c.engineState.started) queueStart(c);
+  // A component of a resting object switched on again: the whole object wakes.
+  if (!Idle::waking() && Idle::parkedCount() > 0) Idle::wake(c.gameObject());
 }
 
 void Scene::unregisterHooks(Component& c) {
@@ -402,11 +439,15 @@ void Scene::runHook(Hook h) {
   auto& list = hooks_[h];
   running_[h] = true;
   size_t n = list.items.size();
-  for (size_t i = 0; i < n; ++i) {
+  size_t i = 0;
+  const Walk outer = g_walks[h];
+  g_walks[h] = {this, &i, &n};
+  for (; i < n; ++i) {
     Component* c = list.items[i];
     if (!c || !c->engineState.started) continue;
     hookOf(c->type(), h)(*c);
   }
+  g_walks[h] = outer;
   running_[h] = false;
   if (list.dirty) {
     std::erase(list.items, nullptr);

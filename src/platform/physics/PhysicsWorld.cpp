@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/core/Idle.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsInternal.h"
@@ -33,9 +34,18 @@ bool passes(const b2Fixture* f, uint32_t mask, bool triggers) {
   return triggers || !f->IsSensor();
 }
 
+// Whatever found a collider may act on its object next: a resting object wakes.
+void wakeFound(const Collider* c) {
+  if (!c || Idle::parkedCount() == 0) return;
+  Idle::wake(c->gameObject());
+  if (Rigidbody2D* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject())
+    Idle::wake(rb->gameObject());
+}
+
 void sortUnique(std::vector<Collider*>& v) {
   std::sort(v.begin(), v.end(), [](Collider* a, Collider* b) { return a->serial() < b->serial(); });
   v.erase(std::unique(v.begin(), v.end()), v.end());
+  for (Collider* c : v) wakeFound(c);
 }
 
 b2Transform identity() {
@@ -303,6 +313,7 @@ void PhysicsWorldImpl::markDirty(GameObject& o) {
 }
 
 void PhysicsWorldImpl::movedHook(GameObject& o) {
+  Idle::wake(o);  // moved by game code: it wakes before its next step
   if (auto* w = o.scene().findService<PhysicsWorld>()) w->impl().markDirty(o);
 }
 
@@ -321,6 +332,7 @@ void PhysicsWorldImpl::applyDirty() {
   for (auto& r : list) {
     GameObject* o = r.get();
     if (!o || !o->activeInHierarchy()) continue;
+    Idle::wake(*o);  // moved by game code
     auto st = statics.find(o);
     if (st != statics.end()) {
       Vec2 p = o->transform().position2();
@@ -463,7 +475,11 @@ void PhysicsWorldImpl::writeBack() {
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled()) continue;
     bool parentMoved = rb->parentBody_ && rb->parentBody_->writeStamp_ == step;
-    if (!parentMoved && (b->GetType() == b2_staticBody || !b->IsAwake())) continue;
+    if (!parentMoved && (b->GetType() == b2_staticBody || !b->IsAwake())) {
+      Idle::setIdle(rb->gameObject(), true);  // standing still: its object may rest
+      continue;
+    }
+    Idle::setIdle(rb->gameObject(), false);
     const b2Vec2& p = b->GetPosition();
     float a = b->GetAngle();
     if (!parentMoved && p.x == rb->lastX_ && p.y == rb->lastY_ && a == rb->lastAngle_) continue;
@@ -508,6 +524,7 @@ void callHooks(GameObject& o, Hook TypeInfo::*member, Call&& call) {
       else more.emplace_back(c.get());
       ++n;
     }
+  if (n > 0) Idle::wake(o);  // a report reaches it: whatever it does, a resting object wakes first
   for (size_t i = 0; i < n; ++i)
     if (Component* c = (i < kLocal ? local[i] : more[i - kLocal]).get())
       if (c->isActiveAndEnabled()) call(*c, c->type().*member);
@@ -967,6 +984,7 @@ std::vector<RaycastHit2D> PhysicsWorld::raycastAll(Vec2 origin, Vec2 direction, 
     float d = h.fraction * rayLen;
     out.push_back({h.collider, vec(h.point), vec(h.normal), d, std::isinf(distance) ? h.fraction : d / distance});
   }
+  for (auto& h : out) wakeFound(h.collider);
   return out;
 }
 
@@ -994,6 +1012,7 @@ RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, 
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->serial() < b.collider->serial();
   });
   float d = best->fraction * Vec2::distance(origin, end);
+  wakeFound(best->collider);
   return {best->collider, vec(best->point), vec(best->normal), d, std::isinf(distance) ? best->fraction : d / distance};
 }
 

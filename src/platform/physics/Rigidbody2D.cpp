@@ -1,10 +1,21 @@
 #include "platform/physics/Rigidbody2D.h"
 
+#include "platform/core/Idle.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsLimits.h"
+
+
+namespace {
+// Pushed, moved or set by game code: an object resting with this body wakes at once, so that its
+// components see the change in this very step, as they would had they never rested.
+void wakeOwner(const eng::Component& c) {
+  if (c.owner_) eng::Idle::wake(*c.owner_);
+}
+}  // namespace
 
 namespace eng {
 
@@ -114,6 +125,7 @@ void Rigidbody2D::ensureBody() {
   lastAngle_ = d.angle;
   I.addBody(*this);
   if (s_.bodyType == BodyType::Dynamic) I.halfKicks.emplace_back(this);
+  if (s_.bodyType == BodyType::Static) Idle::setIdle(gameObject(), true);
   applyMass();
 }
 
@@ -138,11 +150,13 @@ void Rigidbody2D::onEnable() {
   if (!world_->impl().canChange("enabling a body")) return;
   pullTransform();  // the object may have moved while it was inactive
   body_->SetEnabled(true);
+  if (s_.bodyType == BodyType::Static) Idle::setIdle(gameObject(), true);
   adoptColliders();
   world_->impl().buildPendingJoints();
 }
 
 void Rigidbody2D::onDisable() {
+  Idle::setIdle(gameObject(), false);
   if (watching_) {
     --gameObject().physicsWatch;
     watching_ = false;
@@ -193,11 +207,13 @@ void Rigidbody2D::pullTransform() {
 }
 
 void Rigidbody2D::refresh() {
+  wakeOwner(*this);
   if (!canChange("changing a body")) return;
   const Settings s = s_;
   bool massDirty = false;
   if (s.bodyType != applied_.bodyType) {
     body_->SetType(toB2(s.bodyType));  // Box2D resets the mass here
+    Idle::setIdle(gameObject(), s.bodyType == BodyType::Static);
     world_->impl().moversDirty = true;
     massDirty = true;
     if (s.bodyType == BodyType::Dynamic) world_->impl().halfKicks.emplace_back(this);
@@ -376,6 +392,7 @@ void Rigidbody2D::setSleepMode(SleepMode m) {
 Vec2 Rigidbody2D::velocity() const { return body_ ? vec(body_->GetLinearVelocity()) : velocity_; }
 
 void Rigidbody2D::setVelocity(Vec2 v) {
+  wakeOwner(*this);
   if (!finite(v)) {
     Log::warn("Rigidbody2D: velocity must be finite");
     return;
@@ -389,6 +406,7 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::setAngularVelocity(float degPerSec) {
+  wakeOwner(*this);
   if (!finite(degPerSec)) return;
   angularVelocity_ = degPerSec;
   if (canChange("setting an angular velocity")) body_->SetAngularVelocity(degPerSec * kDeg2Rad);
@@ -402,6 +420,7 @@ Vec2 Rigidbody2D::position() const { return body_ ? vec(body_->GetPosition()) : 
 float Rigidbody2D::rotation() const { return body_ ? body_->GetAngle() * kRad2Deg : transform().rotation(); }
 
 void Rigidbody2D::setPosition(Vec2 p) {
+  wakeOwner(*this);
   if (!physics_limits::usablePosition(p)) return;
   if (!body_) {
     transform().setPosition(p);
@@ -416,6 +435,7 @@ void Rigidbody2D::setPosition(Vec2 p) {
 }
 
 void Rigidbody2D::setRotation(float deg) {
+  wakeOwner(*this);
   if (!finite(deg)) return;
   if (!body_) {
     transform().setRotation(deg);
@@ -429,18 +449,21 @@ void Rigidbody2D::setRotation(float deg) {
 }
 
 void Rigidbody2D::movePosition(Vec2 p) {
+  wakeOwner(*this);
   if (!finite(p) || !body_) return;
   if (!movePos_ && !moveRot_) world_->impl().pendingMoves.emplace_back(this);
   movePos_ = p;
 }
 
 void Rigidbody2D::moveRotation(float deg) {
+  wakeOwner(*this);
   if (!finite(deg) || !body_) return;
   if (!movePos_ && !moveRot_) world_->impl().pendingMoves.emplace_back(this);
   moveRot_ = deg;
 }
 
 void Rigidbody2D::addForce(Vec2 f, ForceMode mode) {
+  wakeOwner(*this);
   if (!finite(f) || !body_) return;
   if (mode == ForceMode::Impulse) body_->ApplyLinearImpulseToCenter(b2(f), true);
   else body_->ApplyForceToCenter(b2(f), true);
@@ -452,12 +475,14 @@ void Rigidbody2D::addRelativeForce(Vec2 localF, ForceMode mode) {
 }
 
 void Rigidbody2D::addForceAtPosition(Vec2 f, Vec2 p, ForceMode mode) {
+  wakeOwner(*this);
   if (!finite(f) || !finite(p) || !body_) return;
   if (mode == ForceMode::Impulse) body_->ApplyLinearImpulse(b2(f), b2(p), true);
   else body_->ApplyForce(b2(f), b2(p), true);
 }
 
 void Rigidbody2D::addTorque(float t, ForceMode mode) {
+  wakeOwner(*this);
   if (!finite(t) || !body_) return;
   if (mode == ForceMode::Impulse) body_->ApplyAngularImpulse(t, true);
   else body_->ApplyTorque(t, true);
@@ -465,6 +490,7 @@ void Rigidbody2D::addTorque(float t, ForceMode mode) {
 
 bool Rigidbody2D::isAwake() const { return body_ && body_->IsAwake(); }
 void Rigidbody2D::wakeUp() {
+  wakeOwner(*this);
   if (body_) body_->SetAwake(true);
 }
 void Rigidbody2D::sleep() {
