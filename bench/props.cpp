@@ -19,6 +19,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioService.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Idle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
@@ -147,6 +148,7 @@ void BM_Props(benchmark::State& state) {
   }
   state.SetLabel(kNames[index]);
   state.counters["props_awake"] = w.awakeProps();
+  state.counters["props_parked"] = double(eng::Idle::parkedCount());
 }
 BENCHMARK(BM_Props)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.5);
 

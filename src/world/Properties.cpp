@@ -58,13 +58,13 @@ bool isExactly(const Component& c) {
   return &c.type() == &T::staticType();
 }
 
-// At the world's temperature, not burning, touching nothing, with its material made and its
+// At the world's temperature, not burning, with its material made and its
 // velocity what its still body gives: its step and frame change nothing.
 bool restsWhileIdle(const Component& c) {
   const auto& p = static_cast<const Properties&>(c);
   const Rigidbody2D* body = p.rb.get();
-  if (!body || p.levitate || p.isOnFire || p.thisFire.get() || !p.thisMaterial || !p.propertiesInCollision.empty() ||
-      p.humanController.get())
+  // What it touches only matters off the world's temperature (the exchange runs on a change).
+  if (!body || p.levitate || p.isOnFire || p.thisFire.get() || !p.thisMaterial || p.humanController.get())
     return false;
   const float ambient = GlobalSetting::envorimentTemperature;
   if (p.temperature != ambient || p.lastTemperature != ambient || p.temperature < -273.f) return false;
@@ -78,9 +78,22 @@ bool restsWhileIdle(const Component& c) {
         (mode == CollisionDetectionMode::Continuous && speed < kContinuousOff))
       return false;
   }
-  return p.lastPos == p.transform().position() && !scaleChanged(absScale(p.transform()), p.lastLossyScale);
+  // A frozen body keeps its colliders when scaled (the frame resizes them only when it moves).
+  const bool resizes = !body->isStatic() && scaleChanged(absScale(p.transform()), p.lastLossyScale) &&
+                       p.transform().root().gameObject().name != names::SelectedContainer;
+  return p.lastPos == p.transform().position() && !resizes;
+}
+// Touching others, it trades heat with them as soon as its own temperature is moved off the
+// world's, which code anywhere may do by writing the field: such a parked prop is looked at
+// before every frame (the few fields a write can change), the others not at all.
+bool touchesProps(const Component& c) { return !static_cast<const Properties&>(c).propertiesInCollision.empty(); }
+bool stillAtAmbient(const Component& c) {
+  const auto& p = static_cast<const Properties&>(c);
+  const float ambient = GlobalSetting::envorimentTemperature;
+  return p.temperature == ambient && p.lastTemperature == ambient && !p.isOnFire && !p.levitate;
 }
 [[maybe_unused]] const bool restRegistered = (Idle::rests(Properties::staticType(), &restsWhileIdle),
+                                              Idle::watchParked(Properties::staticType(), &touchesProps, &stillAtAmbient),
                                               Idle::watch(+[] { return GlobalSetting::envorimentTemperature; }), true);
 }  // namespace
 

@@ -37,6 +37,7 @@ void Engine::frame(float realDt) {
   realDt = std::clamp(realDt, 0.f, 0.1f);
   Time::beginFrame(realDt);
   for (auto* s : scene_.services()) s->beginFrame();
+  Idle::recheck();
   accumulator_ += double(realDt) * Time::timeScale();
   int n = 0;
   while (accumulator_ >= Time::fixedDeltaTime - 1e-7 && n < Time::maxStepsPerFrame) {
@@ -52,6 +53,7 @@ void Engine::frame(float realDt) {
 void Engine::steps(int n) {
   Time::beginFrame(0);
   for (auto* s : scene_.services()) s->beginFrame();
+  Idle::recheck();
   for (int i = 0; i < n; ++i) physicsStep();
   Time::syncToFixed();
   lastSteps_ = n;

@@ -13,12 +13,25 @@ namespace {
 // Per object, by its identity slot: the generation tells a reused slot from the object itself.
 struct State {
   uint32_t gen = 0;
-  bool idle = false, parked = false, queued = false;
+  bool idle = false, parked = false, queued = false, watched = false;
+};
+
+struct WatchTest {
+  const TypeInfo* type;
+  Idle::Rests needs, still;
+};
+
+struct Watched {
+  Ref<GameObject> obj;
+  Ref<Component> comp;
+  Idle::Rests still;
 };
 
 struct Registry {
   std::vector<std::pair<const TypeInfo*, Idle::Rests>> tests;
   std::vector<std::pair<float (*)(), float>> watches;
+  std::vector<WatchTest> watchTests;
+  std::vector<Watched> watched;
   std::vector<State> states;
   std::vector<Ref<GameObject>> queue, parkedList;
   size_t parkedCount = 0;
@@ -105,6 +118,30 @@ void Idle::rests(const TypeInfo& type, Rests test) { R().tests.emplace_back(&typ
 
 void Idle::watch(float (*value)()) { R().watches.emplace_back(value, value()); }
 
+void Idle::watchParked(const TypeInfo& type, Rests needs, Rests still) {
+  R().watchTests.push_back({&type, needs, still});
+}
+
+void Idle::recheck() {
+  Registry& r = R();
+  if (r.watched.empty()) return;
+  std::vector<GameObject*> wake;
+  std::erase_if(r.watched, [&](const Watched& w) {
+    GameObject* o = w.obj.get();
+    State* s = o ? stateOf(*o, false) : nullptr;
+    if (!s || !s->parked) {
+      if (s) s->watched = false;
+      return true;
+    }
+    const Component* c = w.comp.get();
+    if (c && w.still(*c)) return false;
+    s->watched = false;
+    wake.push_back(o);  // changed, or its component went: it is tested afresh
+    return true;
+  });
+  for (GameObject* o : wake) Idle::wake(*o);
+}
+
 void Idle::setIdle(GameObject& o, bool idle) {
   State* s = stateOf(o, idle);
   if (!s || s->idle == idle) return;
@@ -127,6 +164,13 @@ bool Idle::parked(const GameObject& o) {
 }
 
 size_t Idle::parkedCount() { return R().parkedCount; }
+
+void Idle::forget(const GameObject& o) {
+  State* s = stateOf(o, false);
+  if (!s) return;
+  if (s->parked && R().parkedCount > 0) --R().parkedCount;
+  s->idle = s->parked = s->queued = s->watched = false;
+}
 
 bool Idle::waking() { return R().waking > 0; }
 
@@ -188,6 +232,13 @@ void Idle::parkQueued(Scene& scene) {
       if (listed(*cp)) scene.unregisterHooks(*cp);
     State& s = *stateOf(o, false);
     s.parked = true;
+    if (!r.watchTests.empty() && !s.watched)
+      for (auto& cp : o.components())
+        for (const WatchTest& t : r.watchTests)
+          if (&cp->type() == t.type && t.needs(*cp)) {
+            r.watched.push_back({Ref<GameObject>(&o), Ref<Component>(cp.get()), t.still});
+            s.watched = true;
+          }
     ++r.parkedCount;
     r.parkedList.emplace_back(&o);
   }

@@ -29,6 +29,12 @@ class Idle {
   /// A value rest tests read that may change without touching any object (the time scale, the
   /// world's temperature): when it changes, every parked object wakes.
   static void watch(float (*value)());
+  /// Some parked components read fields that other code writes without any call (a neighbour's
+  /// heat): while needs(c) held when it parked, still(c) is asked before every frame, and the
+  /// object wakes when it says no.
+  static void watchParked(const TypeInfo& type, Rests needs, Rests still);
+  /// Engine, before a frame's steps: wakes the watched parked objects that no longer rest.
+  static void recheck();
 
   /// The physics: o's body stopped (frozen or asleep) or moves again.
   static void setIdle(GameObject& o, bool idle);
@@ -44,6 +50,8 @@ class Idle {
   static void settle(Scene& scene);
   /// Wakes every parked object.
   static void wakeAll();
+  /// o is being destroyed: it no longer counts as parked or idle.
+  static void forget(const GameObject& o);
   /// True while wake() puts components back (a running walk takes them at their place).
   static bool waking();
 

@@ -151,7 +151,10 @@ void Scene::destroyNow(GameObject* obj) {
   // each other in onDisable and onDestroy.
   std::vector<GameObject*> all;
   obj->walk([&](GameObject& o) { all.push_back(&o); }, true);
-  for (GameObject* o : all) o->setDestroying();
+  for (GameObject* o : all) {
+    o->setDestroying();
+    Idle::forget(*o);
+  }
   if (obj->activeInHierarchy()) deactivateTree(*obj);
   for (GameObject* o : all)
     for (auto& c : o->components())

@@ -156,6 +156,27 @@ TEST_F(IdleTest, ASleepingObjectParksAndWakesWhenSomethingLandsOnIt) {
   EXPECT_GT(resting(crate)->frames, before);
 }
 
+TEST_F(IdleTest, ASleepingObjectWakesWhenABodyJoinedToItIsPushed) {
+  floor();
+  GameObject* a = box("A", {0, 0.5f});
+  GameObject* b = box("B", {2, 0.5f});
+  a->addComponent<Resting>();
+  auto* hinge = b->addComponent<HingeJoint2D>();
+  hinge->setAnchor({-1, 0});
+  hinge->setConnectedBody(body(a));
+  frames(120);
+  ASSERT_FALSE(body(a)->isAwake() || body(b)->isAwake()) << "settled and asleep";
+  ASSERT_TRUE(Idle::parked(*a));
+  int before = resting(a)->frames;
+  body(b)->addForce({0, 400}, ForceMode::Impulse);  // nothing acts on a itself
+  frames(1);
+  EXPECT_TRUE(body(a)->isAwake()) << "the joint woke its body";
+  EXPECT_FALSE(Idle::parked(*a));
+  EXPECT_GT(resting(a)->frames, before);
+  frames(10);
+  EXPECT_GT(a->transform().position().y, 0.6f) << "lifted by the joined body";
+}
+
 TEST_F(IdleTest, AReportReachingAFrozenObjectWakesIt) {
   GameObject* crate = frozen({0, 0.5f});
   probe(crate)->onBegin = [&](const Collision&) { EXPECT_FALSE(Idle::parked(*crate)) << "woken before its hook"; };
