@@ -5,13 +5,14 @@
 # temporary folder, never into the committed corpus; a crash leaves its input in
 # build/fuzz/artifacts/.
 #   scripts/fuzz.sh RUNS [TARGET...]     e.g. scripts/fuzz.sh 2000, scripts/fuzz.sh 1000000 png_fuzz
+# FUZZ_BUILD names another build folder with the targets (./test uses build/check).
 # FUZZ_SEED (default 1) picks libFuzzer's seed: runs side by side with different seeds try
 # different inputs (FUZZ_SEED=2 scripts/fuzz.sh 300000 template_fuzz beside FUZZ_SEED=3 ...).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-2000}"
 shift || true
-bin="$root/build/fuzz"
+bin="${FUZZ_BUILD:-$root/build/fuzz}"  # ./test points it at build/check, which has them too
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for f in "$root"/tests/fuzz/*_fuzz.cpp; do targets+=("$(basename "$f" .cpp)"); done

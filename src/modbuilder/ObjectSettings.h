@@ -25,7 +25,7 @@
 namespace eng {
 class Camera;
 class Scene;
-class TypeInfo;
+struct TypeInfo;
 }  // namespace eng
 class Breakable;
 class ColorPicker;
