@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "modbuilder/BuilderFixture.h"
+
 #include "modbuilder/ColliderPreviewResizer.h"
 #include "modbuilder/CollidersInObject.h"
 #include "modbuilder/ColliderEdit.h"
@@ -31,46 +33,9 @@ using namespace eng;
 
 namespace {
 
-class BuilderSceneTest : public ::testing::Test {
+class BuilderSceneTest : public builder_test::BuilderTest {
  protected:
-  void SetUp() override {
-    Time::reset();
-    Input::reset();
-    Screen::setSize(1280, 720);
-    Random::seed(9);
-    GlobalSetting::resetShared();
-    auto text = readTextFile(assetsDir() + "/materials/physics_materials.json", 1 << 20);
-    ASSERT_TRUE(text);
-    auto j = parseJson(*text);
-    ASSERT_TRUE(j);
-    PhysicsMaterials::load(*j);
-    Templates::reset();
-    ASSERT_GT(Templates::loadDir(scene, assetsDir() + "/templates"), 0);
-    modbuilder::buildModBuilder(scene);
-    frame();
-  }
-  void TearDown() override {
-    scene.clear();
-    Scheduler::instance().clear();
-    Templates::reset();
-    PhysicsMaterials::reset();
-    ModMenuGlobalSettings::resetShared();
-    GlobalSetting::resetShared();
-    Input::reset();
-    Time::reset();
-  }
-  void frame() { engine.frame(1.f / 60); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  bool press(const std::string& name) {
-    GameObject* o = scene.find(name);
-    auto* b = o ? o->getComponent<Button>() : nullptr;
-    return b && b->press();
-  }
-  GameObject* edited() { return ModMenuGlobalSettings::selectedObject.get(); }
-  Scene scene;
-  Engine engine{scene};
+  BuilderSceneTest() : BuilderTest(9) {}
 };
 
 TEST_F(BuilderSceneTest, ATemplateStartsAnEditThatHoldsStillAndASecondTapChangesNothing) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "modbuilder/BuilderFixture.h"
 #include <unistd.h>
 
 #include <atomic>
@@ -39,53 +41,18 @@ namespace {
 
 /// The real builder scene with the real templates, an edit started from a template, and a
 /// gallery folder of its own.
-class ObjectSettingsTest : public ::testing::Test {
+class ObjectSettingsTest : public builder_test::BuilderTest {
  protected:
+  ObjectSettingsTest() : BuilderTest(5) {}
   void SetUp() override {
-    Time::reset();
-    Input::reset();
-    Screen::setSize(1280, 720);
-    Random::seed(5);
-    static std::atomic<int> serial{0};
-    data = std::filesystem::temp_directory_path() /
-           ("object-settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    std::filesystem::remove_all(data);
     std::filesystem::create_directories(data / "Pictures");
-    DataFolder::setRoot(data);
     DataFolder::setDownloadFolder(data / "Download");
-    GlobalSetting::resetShared();
-    auto text = readTextFile(assetsDir() + "/materials/physics_materials.json", 1 << 20);
-    ASSERT_TRUE(text);
-    auto j = parseJson(*text);
-    ASSERT_TRUE(j);
-    PhysicsMaterials::load(*j);
-    Templates::reset();
-    ASSERT_GT(Templates::loadDir(scene, assetsDir() + "/templates"), 0);
-    modbuilder::buildModBuilder(scene);
-    frame();
+    BuilderTest::SetUp();
   }
   void TearDown() override {
-    scene.clear();
-    Scheduler::instance().clear();
-    Templates::reset();
-    PhysicsMaterials::reset();
-    ModMenuGlobalSettings::resetShared();
-    GlobalSetting::resetShared();
+    BuilderTest::TearDown();
     DataFolder::setDownloadFolder({});
-    Input::reset();
-    Time::reset();
-    std::filesystem::remove_all(data);
   }
-  void frame(float dt = 1.f / 60) { engine.frame(dt); }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  bool press(const std::string& name) {
-    GameObject* o = scene.find(name);
-    auto* b = o ? o->getComponent<Button>() : nullptr;
-    return b && b->press();
-  }
-  GameObject* edited() { return ModMenuGlobalSettings::selectedObject.get(); }
   /// Starts an edit from a template and opens a tab of the holder.
   GameObject* open(const std::string& templ, const std::string& tabButton) {
     EXPECT_TRUE(press("Template" + templ));
@@ -118,9 +85,8 @@ class ObjectSettingsTest : public ::testing::Test {
   }
   GameObject& item() { return *ModMenuGlobalSettings::preview->children()[0]; }
 
-  std::filesystem::path data;
-  Scene scene;
-  Engine engine{scene};
+  test_support::TempDataFolder dataFolder{"object-settings"};
+  std::filesystem::path data = dataFolder.path();
 };
 
 // ---------------------------------------------------------------- behaviours
