@@ -39,6 +39,19 @@ TEST_F(IdleWorldTest, FireSpreadsFromABurningPropToTheRestingPropsItLiesOn) {
   EXPECT_GT(shelf.props->temperature, t) << "the shelf's own frame burns on";
 }
 
+TEST_F(IdleWorldTest, APropWhoseSupportGoesFalls) {
+  Item shelf = frozen("Shelf", {0, 0}, {4, 1});
+  Item crate = item("Crate", {0, 1.0f});
+  frames(150);
+  ASSERT_TRUE(Idle::parked(*crate.obj)) << "settled, asleep and parked";
+  const float y = crate.obj->transform().position().y;
+  scene.destroy(shelf.obj);
+  frames(20);
+  EXPECT_FALSE(Idle::parked(*crate.obj));
+  EXPECT_LT(crate.obj->transform().position().y, y - 0.2f) << "nothing holds it up";
+  EXPECT_TRUE(crate.props->propertiesInCollision.empty()) << "its frame let the shelf go";
+}
+
 TEST_F(IdleWorldTest, ParkedPropsFollowAChangeOfTheWorldsTemperature) {
   Item a = frozen("A");
   Item b = frozen("B", {3, 0});
