@@ -36,7 +36,7 @@ bool breakableRests(const Component& c) {
   const auto* props = b.gameObject().getComponent<Properties>();
   return !(props && props->burnScale() >= 1);
 }
-[[maybe_unused]] const bool restRegistered = (Idle::rests(Breakable::staticType(), &breakableRests), true);
+[[maybe_unused]] const bool breakableRestRegistered = (Idle::rests(Breakable::staticType(), &breakableRests), true);
 }  // namespace
 
 void Breakable::describe(TypeInfo& t) {

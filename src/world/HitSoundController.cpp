@@ -20,16 +20,16 @@ using namespace eng;
 namespace {
 // At rest its stay report only stops a scrape (the body is not moving), and a silent one has no
 // scrape to stop.
-bool idleAtRest(const Component& c) {
+bool hitSoundIdleAtRest(const Component& c) {
   AudioSource* fs = static_cast<const HitSoundController&>(c).frictionSource.get();
   return !fs || !fs->loop;
 }
-[[maybe_unused]] const bool restRegistered =
-    (RestingStays::add(HitSoundController::staticType(), &idleAtRest), true);
+[[maybe_unused]] const bool hitSoundRestRegistered =
+    (RestingStays::add(HitSoundController::staticType(), &hitSoundIdleAtRest), true);
 
 // Its sources already at the time scale's pitch, no scrape playing and the body's turn noted:
 // its frame changes nothing while the body stands still.
-bool restsWhileIdle(const Component& c) {
+bool hitSoundRestsWhileIdle(const Component& c) {
   const auto& h = static_cast<const HitSoundController&>(c);
   const float pitch = Time::timeScale();
   if (AudioSource* s = h.source.get(); s && s->pitch != pitch) return false;
@@ -37,7 +37,7 @@ bool restsWhileIdle(const Component& c) {
   const Rigidbody2D* body = h.rb.get();
   return !body || h.lastAngularVelocity == body->angularVelocity();
 }
-[[maybe_unused]] const bool idleRegistered = (Idle::rests(HitSoundController::staticType(), &restsWhileIdle),
+[[maybe_unused]] const bool hitSoundIdleRegistered = (Idle::rests(HitSoundController::staticType(), &hitSoundRestsWhileIdle),
                                               Idle::watch(+[] { return Time::timeScale(); }), true);
 
 constexpr float kScrapeSpeed = 0.3f, kScrapeTurn = 15.f;

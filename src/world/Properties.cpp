@@ -60,7 +60,7 @@ bool isExactly(const Component& c) {
 
 // At the world's temperature, not burning, with its material made and its
 // velocity what its still body gives: its step and frame change nothing.
-bool restsWhileIdle(const Component& c) {
+bool propertiesRestsWhileIdle(const Component& c) {
   const auto& p = static_cast<const Properties&>(c);
   const Rigidbody2D* body = p.rb.get();
   // What it touches only matters off the world's temperature (the exchange runs on a change).
@@ -86,14 +86,14 @@ bool restsWhileIdle(const Component& c) {
 // Touching others, it trades heat with them as soon as its own temperature is moved off the
 // world's, which code anywhere may do by writing the field: such a parked prop is looked at
 // before every frame (the few fields a write can change), the others not at all.
-bool touchesProps(const Component& c) { return !static_cast<const Properties&>(c).propertiesInCollision.empty(); }
-bool stillAtAmbient(const Component& c) {
+bool propertiesTouchesProps(const Component& c) { return !static_cast<const Properties&>(c).propertiesInCollision.empty(); }
+bool propertiesStillAtAmbient(const Component& c) {
   const auto& p = static_cast<const Properties&>(c);
   const float ambient = GlobalSetting::envorimentTemperature;
   return p.temperature == ambient && p.lastTemperature == ambient && !p.isOnFire && !p.levitate;
 }
-[[maybe_unused]] const bool restRegistered = (Idle::rests(Properties::staticType(), &restsWhileIdle),
-                                              Idle::watchParked(Properties::staticType(), &touchesProps, &stillAtAmbient),
+[[maybe_unused]] const bool propertiesRestRegistered = (Idle::rests(Properties::staticType(), &propertiesRestsWhileIdle),
+                                              Idle::watchParked(Properties::staticType(), &propertiesTouchesProps, &propertiesStillAtAmbient),
                                               Idle::watch(+[] { return GlobalSetting::envorimentTemperature; }), true);
 }  // namespace
 

@@ -19,7 +19,7 @@ using namespace eng;
 namespace {
 // Its frame only counts down the time until the next splash.
 bool splashRests(const Component& c) { return static_cast<const Splash&>(c).ticker <= 0; }
-[[maybe_unused]] const bool restRegistered = (Idle::rests(Splash::staticType(), &splashRests), true);
+[[maybe_unused]] const bool splashRestRegistered = (Idle::rests(Splash::staticType(), &splashRests), true);
 }  // namespace
 
 void Splash::visit(FieldVisitor& v) {

@@ -11,124 +11,124 @@ namespace eng {
 namespace {
 
 // Per object, by its identity slot: the generation tells a reused slot from the object itself.
-struct State {
+struct IdleState {
   uint32_t gen = 0;
   bool idle = false, parked = false, queued = false, watched = false;
 };
 
-struct WatchTest {
+struct IdleWatchTest {
   const TypeInfo* type;
   Idle::Rests needs, still;
 };
 
-struct Watched {
+struct IdleWatched {
   Ref<GameObject> obj;
   Ref<Component> comp;
   Idle::Rests still;
 };
 
-struct Registry {
+struct IdleRegistry {
   std::vector<std::pair<const TypeInfo*, Idle::Rests>> tests;
   std::vector<std::pair<float (*)(), float>> watches;
-  std::vector<WatchTest> watchTests;
-  std::vector<Watched> watched;
-  std::vector<State> states;
+  std::vector<IdleWatchTest> watchTests;
+  std::vector<IdleWatched> watched;
+  std::vector<IdleState> states;
   std::vector<Ref<GameObject>> queue, parkedList;
   size_t parkedCount = 0;
   int waking = 0;
 };
 
-Registry& R() {
-  static Registry r;
+IdleRegistry& idleRegistry() {
+  static IdleRegistry r;
   return r;
 }
 
-State* stateOf(const GameObject& o, bool make) {
-  Registry& r = R();
+IdleState* idleStateOf(const GameObject& o, bool make) {
+  IdleRegistry& r = idleRegistry();
   uint32_t slot = o.slot();
   if (slot >= r.states.size()) {
     if (!make) return nullptr;
     r.states.resize(slot + 1 + slot / 2);
   }
-  State& s = r.states[slot];
+  IdleState& s = r.states[slot];
   if (s.gen != o.generation()) {
     if (!make) return nullptr;
-    s = State{};
+    s = IdleState{};
     s.gen = o.generation();
   }
   return &s;
 }
 
-bool listed(const Component& c) {
+bool idleListed(const Component& c) {
   const auto& h = c.engineState.hookIndex;
   return h[0] >= 0 || h[1] >= 0 || h[2] >= 0;
 }
 
-bool steps(const TypeInfo& t) { return t.onStep || t.onFrame || t.onLateFrame; }
+bool idleSteps(const TypeInfo& t) { return t.onStep || t.onFrame || t.onLateFrame; }
 
-Idle::Rests testOf(const TypeInfo& t) {
-  for (auto& [type, test] : R().tests)
+Idle::Rests idleTestOf(const TypeInfo& t) {
+  for (auto& [type, test] : idleRegistry().tests)
     if (type == &t) return test;
   return nullptr;
 }
 
-void queue(GameObject& o, State& s) {
+void idleQueue(GameObject& o, IdleState& s) {
   if (s.queued || s.parked) return;
   s.queued = true;
-  R().queue.emplace_back(&o);
+  idleRegistry().queue.emplace_back(&o);
 }
 
-void unpark(GameObject& o, State& s) {
-  Registry& r = R();
+void idleUnpark(GameObject& o, IdleState& s) {
+  IdleRegistry& r = idleRegistry();
   s.parked = false;
   if (r.parkedCount > 0) --r.parkedCount;
   ++r.waking;
   // Indexed: a component's hooks may not run here, but the list is read afresh each time.
   for (size_t i = 0; i < o.components().size(); ++i) {
     Component* c = o.components()[i].get();
-    if (c->engineState.enabledHooks && c->isActiveAndEnabled() && !listed(*c) && steps(c->type()))
+    if (c->engineState.enabledHooks && c->isActiveAndEnabled() && !idleListed(*c) && idleSteps(c->type()))
       o.scene().registerHooks(*c);
   }
   --r.waking;
 }
 
-enum class Verdict { Rests, Busy, Never };
+enum class IdleVerdict { Rests, Busy, Never };
 
-Verdict verdict(const GameObject& o) {
+IdleVerdict idleVerdict(const GameObject& o) {
   // Children and parents may act on an object in ways no report shows: only lone roots park.
-  if (o.parent() || !o.children().empty() || o.isDestroying() || !o.activeInHierarchy()) return Verdict::Busy;
+  if (o.parent() || !o.children().empty() || o.isDestroying() || !o.activeInHierarchy()) return IdleVerdict::Busy;
   bool any = false;
   for (auto& cp : o.components()) {
     const Component& c = *cp;
-    if (!listed(c)) continue;
-    if (!c.engineState.started) return Verdict::Busy;
-    Idle::Rests test = testOf(c.type());
-    if (!test) return Verdict::Never;
-    if (!test(c)) return Verdict::Busy;
+    if (!idleListed(c)) continue;
+    if (!c.engineState.started) return IdleVerdict::Busy;
+    Idle::Rests test = idleTestOf(c.type());
+    if (!test) return IdleVerdict::Never;
+    if (!test(c)) return IdleVerdict::Busy;
     any = true;
   }
-  return any ? Verdict::Rests : Verdict::Never;
+  return any ? IdleVerdict::Rests : IdleVerdict::Never;
 }
 
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool idleSameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-void Idle::rests(const TypeInfo& type, Rests test) { R().tests.emplace_back(&type, test); }
+void Idle::rests(const TypeInfo& type, Rests test) { idleRegistry().tests.emplace_back(&type, test); }
 
-void Idle::watch(float (*value)()) { R().watches.emplace_back(value, value()); }
+void Idle::watch(float (*value)()) { idleRegistry().watches.emplace_back(value, value()); }
 
 void Idle::watchParked(const TypeInfo& type, Rests needs, Rests still) {
-  R().watchTests.push_back({&type, needs, still});
+  idleRegistry().watchTests.push_back({&type, needs, still});
 }
 
 void Idle::recheck() {
-  Registry& r = R();
+  IdleRegistry& r = idleRegistry();
   if (r.watched.empty()) return;
   std::vector<GameObject*> wake;
-  std::erase_if(r.watched, [&](const Watched& w) {
+  std::erase_if(r.watched, [&](const IdleWatched& w) {
     GameObject* o = w.obj.get();
-    State* s = o ? stateOf(*o, false) : nullptr;
+    IdleState* s = o ? idleStateOf(*o, false) : nullptr;
     if (!s || !s->parked) {
       if (s) s->watched = false;
       return true;
@@ -143,58 +143,58 @@ void Idle::recheck() {
 }
 
 void Idle::setIdle(GameObject& o, bool idle) {
-  State* s = stateOf(o, idle);
+  IdleState* s = idleStateOf(o, idle);
   if (!s || s->idle == idle) return;
   s->idle = idle;
-  if (idle) queue(o, *s);
-  else if (s->parked) unpark(o, *s);
+  if (idle) idleQueue(o, *s);
+  else if (s->parked) idleUnpark(o, *s);
 }
 
 void Idle::wake(GameObject& o) {
-  State* s = stateOf(o, false);
+  IdleState* s = idleStateOf(o, false);
   if (!s) return;
-  if (s->parked) unpark(o, *s);
-  if (s->idle) queue(o, *s);
+  if (s->parked) idleUnpark(o, *s);
+  if (s->idle) idleQueue(o, *s);
 }
 
 bool Idle::parked(const GameObject& o) {
-  if (R().parkedCount == 0) return false;
-  State* s = stateOf(o, false);
+  if (idleRegistry().parkedCount == 0) return false;
+  IdleState* s = idleStateOf(o, false);
   return s && s->parked;
 }
 
-size_t Idle::parkedCount() { return R().parkedCount; }
+size_t Idle::parkedCount() { return idleRegistry().parkedCount; }
 
 void Idle::forget(const GameObject& o) {
-  State* s = stateOf(o, false);
+  IdleState* s = idleStateOf(o, false);
   if (!s) return;
-  if (s->parked && R().parkedCount > 0) --R().parkedCount;
+  if (s->parked && idleRegistry().parkedCount > 0) --idleRegistry().parkedCount;
   s->idle = s->parked = s->queued = s->watched = false;
 }
 
-bool Idle::waking() { return R().waking > 0; }
+bool Idle::waking() { return idleRegistry().waking > 0; }
 
 void Idle::wakeAll() {
-  Registry& r = R();
+  IdleRegistry& r = idleRegistry();
   auto list = std::move(r.parkedList);
   r.parkedList.clear();
   for (auto& ref : list)
     if (GameObject* o = ref.get())
-      if (State* s = stateOf(*o, false); s && s->parked) {
-        unpark(*o, *s);
-        if (s->idle) queue(*o, *s);
+      if (IdleState* s = idleStateOf(*o, false); s && s->parked) {
+        idleUnpark(*o, *s);
+        if (s->idle) idleQueue(*o, *s);
       }
   r.parkedCount = 0;
 }
 
 void Idle::settle(Scene& scene) {
-  Registry& r = R();
+  IdleRegistry& r = idleRegistry();
   parkQueued(scene);
   // After the parking, so that what a changed value wakes runs a frame before it is tested again.
   bool changed = false;
   for (auto& [value, seen] : r.watches) {
     float now = value();
-    if (!sameBits(now, seen)) {
+    if (!idleSameBits(now, seen)) {
       seen = now;
       changed = true;
     }
@@ -203,7 +203,7 @@ void Idle::settle(Scene& scene) {
 }
 
 void Idle::parkQueued(Scene& scene) {
-  Registry& r = R();
+  IdleRegistry& r = idleRegistry();
   if (r.queue.empty()) return;
   auto list = std::move(r.queue);
   r.queue.clear();
@@ -211,7 +211,7 @@ void Idle::parkQueued(Scene& scene) {
   for (auto& ref : list) {
     GameObject* o = ref.get();
     if (!o) continue;
-    State* s = stateOf(*o, false);
+    IdleState* s = idleStateOf(*o, false);
     if (!s || !s->queued) continue;
     if (&o->scene() != &scene) {
       r.queue.push_back(ref);
@@ -219,22 +219,22 @@ void Idle::parkQueued(Scene& scene) {
     }
     s->queued = false;
     if (!s->idle || s->parked) continue;
-    switch (verdict(*o)) {
-      case Verdict::Rests: park.push_back(o); break;
-      case Verdict::Busy: queue(*o, *s); break;
-      case Verdict::Never: break;  // a component that never rests: tested again after a change
+    switch (idleVerdict(*o)) {
+      case IdleVerdict::Rests: park.push_back(o); break;
+      case IdleVerdict::Busy: idleQueue(*o, *s); break;
+      case IdleVerdict::Never: break;  // a component that never rests: tested again after a change
     }
   }
   // Latest first: those sit nearest the ends of the lists, so taking them off moves the least.
   for (size_t i = park.size(); i-- > 0;) {
     GameObject& o = *park[i];
     for (auto& cp : o.components())
-      if (listed(*cp)) scene.unregisterHooks(*cp);
-    State& s = *stateOf(o, false);
+      if (idleListed(*cp)) scene.unregisterHooks(*cp);
+    IdleState& s = *idleStateOf(o, false);
     s.parked = true;
     if (!r.watchTests.empty() && !s.watched)
       for (auto& cp : o.components())
-        for (const WatchTest& t : r.watchTests)
+        for (const IdleWatchTest& t : r.watchTests)
           if (&cp->type() == t.type && t.needs(*cp)) {
             r.watched.push_back({Ref<GameObject>(&o), Ref<Component>(cp.get()), t.still});
             s.watched = true;
@@ -246,7 +246,7 @@ void Idle::parkQueued(Scene& scene) {
   if (r.parkedList.size() > 64 && r.parkedList.size() > 2 * r.parkedCount) {
     std::erase_if(r.parkedList, [](const Ref<GameObject>& ref) {
       GameObject* o = ref.get();
-      State* s = o ? stateOf(*o, false) : nullptr;
+      IdleState* s = o ? idleStateOf(*o, false) : nullptr;
       return !s || !s->parked;
     });
   }

@@ -30,17 +30,17 @@ bool hookBefore(const Component* a, const Component* b) {
 }
 // The walk in progress over each hook list (its place and end), so that a component woken from
 // rest during the walk is called at its place, as it would have been had it never rested.
-struct Walk {
+struct HookWalk {
   const Scene* scene = nullptr;
   size_t* at = nullptr;
   size_t* end = nullptr;
 };
-Walk g_walks[3];
+HookWalk g_hookWalks[3];
 
 // Where c goes in the part of a running list the walk covers ([0, end), sorted apart from the
 // holes left by components that went) when that is past the walk's place; none when it would
 // have been called already (it then joins after the walk, like any newcomer).
-std::optional<size_t> placeInWalk(const std::vector<Component*>& items, const Walk& w, const Component& c) {
+std::optional<size_t> placeInHookWalk(const std::vector<Component*>& items, const HookWalk& w, const Component& c) {
   size_t at = *w.at, end = *w.end;
   for (size_t k = std::min(at + 1, end); k-- > 0;)
     if (items[k]) {
@@ -363,9 +363,9 @@ void Scene::registerHooks(Component& c) {
       return hookBefore(a, b);
     });
     if (running_[h]) {
-      const Walk& w = g_walks[h];
+      const HookWalk& w = g_hookWalks[h];
       std::optional<size_t> place;
-      if (Idle::waking() && w.scene == this) place = placeInWalk(items, w, c);
+      if (Idle::waking() && w.scene == this) place = placeInHookWalk(items, w, c);
       if (place) {
         // Back from rest: called in this walk at its place.
         ++*w.end;
@@ -443,14 +443,14 @@ void Scene::runHook(Hook h) {
   running_[h] = true;
   size_t n = list.items.size();
   size_t i = 0;
-  const Walk outer = g_walks[h];
-  g_walks[h] = {this, &i, &n};
+  const HookWalk outer = g_hookWalks[h];
+  g_hookWalks[h] = {this, &i, &n};
   for (; i < n; ++i) {
     Component* c = list.items[i];
     if (!c || !c->engineState.started) continue;
     hookOf(c->type(), h)(*c);
   }
-  g_walks[h] = outer;
+  g_hookWalks[h] = outer;
   running_[h] = false;
   if (list.dirty) {
     std::erase(list.items, nullptr);
