@@ -52,16 +52,6 @@ void Transform::recompute() const {
   dirty_ = false;
 }
 
-const Affine2& Transform::world() const {
-  if (dirty_) recompute();
-  return world_;
-}
-
-Vec3 Transform::position() const {
-  const Affine2& w = world();
-  return {w.tx, w.ty, worldDepth_};
-}
-
 void Transform::setPosition(Vec3 p) {
   if (Transform* par = parent()) {
     Vec2 l = par->world().inverse().point(p.xy());
@@ -71,11 +61,6 @@ void Transform::setPosition(Vec3 p) {
     localPos_ = p;
   }
   markDirty(true);
-}
-
-float Transform::rotation() const {
-  world();
-  return worldRot_;
 }
 
 void Transform::setRotation(float worldDeg) {
@@ -103,18 +88,40 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::setWorldPose(Vec2 pos, float worldDeg, bool notify) {
-  if (Transform* par = parent()) {
-    Vec2 l = par->world().inverse().point(pos);
+  Transform* par = parent();
+  if (par) {
+    const Affine2& pw = par->world();
+    Vec2 l = pw.inverse().point(pos);
     localPos_.x = l.x;
     localPos_.y = l.y;
-    float s = par->world().det() >= 0 ? 1.f : -1.f;
-    localRot_.z = s * (worldDeg - par->rotation());
+    float s = pw.det() >= 0 ? 1.f : -1.f;
+    localRot_.z = s * (worldDeg - par->worldRot_);
   } else {
     localPos_.x = pos.x;
     localPos_.y = pos.y;
     localRot_.z = worldDeg;
   }
   markDirty(notify);
+  // The pose is stored as given rather than worked out again from the local values at the next
+  // read: the physics writes every moving body each step, and the round trip cost a matrix
+  // product and an atan2 per body (and moved the pose by rounding). The parent is clean here
+  // (read above), and the subtree below stays marked.
+  Affine2 local = Affine2::trs(localPos_.xy(), localRot_.z, localScale_.xy());
+  if (par) {
+    world_ = par->world_ * local;
+    worldDepth_ = par->worldDepth_ + localPos_.z;
+    worldRotX_ = par->worldRotX_ + localRot_.x;
+    worldRotY_ = par->worldRotY_ + localRot_.y;
+  } else {
+    world_ = local;
+    worldDepth_ = localPos_.z;
+    worldRotX_ = localRot_.x;
+    worldRotY_ = localRot_.y;
+  }
+  world_.tx = pos.x;
+  world_.ty = pos.y;
+  worldRot_ = mathf::normalizeAngle(worldDeg);
+  dirty_ = false;
 }
 
 void Transform::markDirty(bool notify) {

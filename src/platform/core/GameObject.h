@@ -35,12 +35,21 @@ class Transform {
   void setLocalScale(Vec3 s);
 
   /// World position; z is depth (sum of the chain's local z).
-  Vec3 position() const;
-  Vec2 position2() const { return position().xy(); }
+  Vec3 position() const {
+    const Affine2& w = world();
+    return {w.tx, w.ty, worldDepth_};
+  }
+  Vec2 position2() const {
+    const Affine2& w = world();
+    return {w.tx, w.ty};
+  }
   void setPosition(Vec3 p);
   void setPosition(Vec2 p) { setPosition(Vec3(p, position().z)); }
   /// World z angle in degrees, wrapped into [0, 360).
-  float rotation() const;
+  float rotation() const {
+    world();
+    return worldRot_;
+  }
   void setRotation(float worldDeg);
   /// World Euler angles: x and y summed along the chain, z as rotation().
   Vec3 eulerAngles() const;
@@ -60,9 +69,15 @@ class Transform {
   /// Local vector to world, with scale.
   Vec2 transformVector(Vec2 v) const { return world().vector(v); }
   Vec2 inverseTransformVector(Vec2 v) const { return world().inverse().vector(v); }
-  const Affine2& world() const;
+  /// The world matrix, worked out again only after the chain changed.
+  const Affine2& world() const {
+    if (dirty_) recompute();
+    return world_;
+  }
 
   /// Sets world position and angle at once; physics uses notify=false when writing its poses.
+  /// The given pose is kept as the world pose (no trip through the local values and back): the
+  /// position reads back exactly, the rotation as worldDeg wrapped.
   void setWorldPose(Vec2 pos, float worldDeg, bool notify = true);
 
   // hierarchy

@@ -228,6 +228,7 @@ void Collider::rebake(bool force) {
     inPlace = (fixtures_[i]->GetType() == b2Shape::e_circle) == pieces[i].circle;
   if (inPlace) {
     // Same pieces, new size: change the shapes where they are so touching pairs carry on.
+    world_->impl().settleContacts();  // reports being heard keep the points of the old size
     for (size_t i = 0; i < pieces.size(); ++i) {
       b2Shape* s = fixtures_[i]->GetShape();
       if (pieces[i].circle) {

@@ -125,6 +125,16 @@ class Collider : public Component {
   // Which stay hooks the collider's objects have, and the component lists it was read from.
   mutable uint64_t listenKey_ = ~0ull;
   mutable uint8_t listenMask_ = 0;
+  // The components with stay hooks themselves (1 contact, 2 trigger), the collider's object's
+  // first, as of the component-list edit count listenEdits_ and the body listenBody_.
+  struct StayListener {
+    Component* c;
+    uint8_t mask;
+    bool onBody;  // on the body's object rather than the collider's own
+  };
+  mutable std::vector<StayListener> stayListeners_;
+  mutable uint64_t listenEdits_ = ~0ull;
+  mutable const Rigidbody2D* listenBody_ = nullptr;
   int ignoreCount_ = 0;
   bool watching_ = false, registered_ = false;
 };

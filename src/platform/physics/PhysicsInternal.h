@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Effectors.h"
 #include "platform/physics/Joints.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -85,6 +86,12 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
     bool trigger;
   };
   std::vector<Stay> stays;  // scratch: pairs whose objects hear stay
+  // Reports being delivered whose points are not worked out yet: whatever would change what they
+  // read (a contact ending or joining its pair, a shape resized in place) works them out first.
+  std::vector<const ContactPoints*> openContacts;
+  void settleContacts() {
+    for (const ContactPoints* c : openContacts) c->get();
+  }
   /// A contact stay for this side would reach no listener: its body rests and every listener
   /// has nothing to do at rest (RestingStays).
   static bool restingIdle(const Collider& c);
@@ -176,7 +183,29 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
   /// Reads which stay hooks the collider's object and its body's object have (into listenMask_:
   /// 1 contact, 2 trigger); true when any.
   static bool hearsStay(const Collider& c);
+  /// The collider's stay listeners, read again first if any component list changed since.
+  static const std::vector<Collider::StayListener>& stayListenersOf(const Collider& c);
+  /// Calls the stay hooks (bit 1 contact, 2 trigger) on one of the collider's objects.
+  template <class Call>
+  static void callStayHooks(const Collider& c, bool onBody, uint8_t bit, Call&& call);
+  /// A contact stay listener that is on (and, when atRest, has something to do at rest).
+  static bool anyStayHook(const Collider& c, bool atRest);
   bool canChange(const char* what) const;
+};
+
+/// What a contact report's points are worked out from when a hook first reads them.
+struct PendingContacts {
+  PhysicsWorldImpl* world = nullptr;
+  const PhysicsWorldImpl::Pair* pair = nullptr;
+  const Collider* mine = nullptr;
+  Collider* other = nullptr;
+  bool stay = false;
+  const b2Body* bodies[2] = {nullptr, nullptr};
+  b2Transform poses[2];
+  const b2Transform& poseOf(const b2Body* b) const {
+    return b == bodies[0] ? poses[0] : (b == bodies[1] ? poses[1] : b->GetTransform());
+  }
+  static void fill(const void* source, std::vector<ContactPoint2D>& out);
 };
 
 }  // namespace eng

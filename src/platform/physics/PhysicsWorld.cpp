@@ -175,6 +175,7 @@ void PhysicsWorldImpl::BeginContact(b2Contact* c) {
 }
 
 void PhysicsWorldImpl::beginPair(b2Contact* c) {
+  settleContacts();
   b2Fixture* fa = c->GetFixtureA();
   b2Fixture* fb = c->GetFixtureB();
   Collider* a = colliderOf(fa);
@@ -211,6 +212,7 @@ void PhysicsWorldImpl::reconsider(b2Contact* c) {
 }
 
 void PhysicsWorldImpl::EndContact(b2Contact* c) {
+  settleContacts();
   if (!lateRejects.empty() && lateRejects.erase(c)) return;
   Collider* a = colliderOf(c->GetFixtureA());
   Collider* b = colliderOf(c->GetFixtureB());
@@ -471,7 +473,16 @@ void PhysicsWorldImpl::buildMovers() {
 void PhysicsWorldImpl::writeBack() {
   // Static bodies are written only when a parent body carried them, so only bodies that can move
   // are walked (in the same order as bodies: parents first).
-  for (Rigidbody2D* rb : movers) {
+  // The bodies and their Box2D bodies lie all over the heap: the ones a few places ahead are
+  // fetched while this one is written.
+  const size_t n = movers.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(movers[i + 8]);
+    if (i + 4 < n) {
+      if (b2Body* ahead = movers[i + 4]->body_) __builtin_prefetch(ahead);
+      __builtin_prefetch(&movers[i + 4]->gameObject().transform());
+    }
+    Rigidbody2D* rb = movers[i];
     b2Body* b = rb->body_;
     if (!b || !b->IsEnabled()) continue;
     bool parentMoved = rb->parentBody_ && rb->parentBody_->writeStamp_ == step;
@@ -489,14 +500,19 @@ void PhysicsWorldImpl::writeBack() {
     rb->writeStamp_ = step;
     rb->velocity_ = vec(b->GetLinearVelocity());
     rb->angularVelocity_ = b->GetAngularVelocity() * kRad2Deg;
-    rb->transform().setWorldPose({p.x, p.y}, a * kRad2Deg, false);
+    rb->gameObject().transform().setWorldPose({p.x, p.y}, a * kRad2Deg, false);
   }
 }
 
 void PhysicsWorldImpl::checkBreaks() {
   float inv = lastH > 0 ? 1.f / lastH : 0.f;
   std::vector<Joint*> over;
-  for (Joint* j : joints) {
+  const size_t n = joints.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 8 < n) __builtin_prefetch(joints[i + 8]);
+    if (i + 4 < n)
+      if (b2Joint* ahead = joints[i + 4]->joint_) __builtin_prefetch(ahead);
+    Joint* j = joints[i];
     if (!j->joint_ || j->broken_) continue;
     if (std::isinf(j->breakForce_) && std::isinf(j->breakTorque_)) continue;
     b2Vec2 f = j->joint_->GetReactionForce(inv);
@@ -540,13 +556,40 @@ std::vector<std::pair<const TypeInfo*, RestingStays::Idle>>& restTests() {
   return v;
 }
 
-// A stay listener with something to do while its body rests.
-bool anyActiveStay(GameObject& o) {
-  for (auto& c : o.components())
-    if (c->type().onContactStay && c->isActiveAndEnabled() && !RestingStays::idle(*c)) return true;
+}  // namespace
+
+// Stay hooks of one of a collider's objects (its own, or its body's when that is another), from the
+// collider's list of stay listeners: a limb has a dozen components and two or three of them hear
+// stays, and the stays of the touching pairs come every step.
+const std::vector<Collider::StayListener>& PhysicsWorldImpl::stayListenersOf(const Collider& c) {
+  if (c.listenEdits_ != GameObject::componentListEdits() || c.listenBody_ != c.rb_) hearsStay(c);
+  return c.stayListeners_;
+}
+
+template <class Call>
+void PhysicsWorldImpl::callStayHooks(const Collider& c, bool onBody, uint8_t bit, Call&& call) {
+  constexpr size_t kLocal = 16;
+  Ref<Component> local[kLocal];
+  std::vector<Ref<Component>> more;
+  size_t n = 0;
+  for (const Collider::StayListener& l : stayListenersOf(c))
+    if (l.onBody == onBody && (l.mask & bit) && l.c->isActiveAndEnabled()) {
+      if (n < kLocal) local[n] = Ref<Component>(l.c);
+      else more.emplace_back(l.c);
+      ++n;
+    }
+  for (size_t i = 0; i < n; ++i)
+    if (Component* x = (i < kLocal ? local[i] : more[i - kLocal]).get())
+      if (x->isActiveAndEnabled()) call(*x);
+}
+
+// A contact stay listener on either of the collider's objects that is on (and, when atRest, one
+// with something to do while its body rests).
+bool PhysicsWorldImpl::anyStayHook(const Collider& c, bool atRest) {
+  for (const Collider::StayListener& l : stayListenersOf(c))
+    if ((l.mask & 1) && l.c->isActiveAndEnabled() && (!atRest || !RestingStays::idle(*l.c))) return true;
   return false;
 }
-}  // namespace
 
 void RestingStays::add(const TypeInfo& type, Idle idle) { restTests().emplace_back(&type, idle); }
 
@@ -560,12 +603,11 @@ bool RestingStays::idle(const Component& c) {
 bool PhysicsWorldImpl::restingIdle(const Collider& c) {
   b2Body* b = c.body_;
   if (!b || (b->GetType() != b2_staticBody && b->IsAwake())) return false;
-  GameObject& own = c.gameObject();
-  if (anyActiveStay(own)) return false;
-  return !c.rb_ || &c.rb_->gameObject() == &own || !anyActiveStay(c.rb_->gameObject());
+  return !anyStayHook(c, true);
 }
 
 bool PhysicsWorldImpl::hearsStay(const Collider& c) {
+  if (c.listenEdits_ == GameObject::componentListEdits() && c.listenBody_ == c.rb_) return c.listenMask_ != 0;
   // The component lists are only read again when one of them changed: a list's size and the
   // creation number of its last component change whenever a component comes or goes.
   GameObject* objs[2] = {&c.gameObject(), c.rb_ ? &c.rb_->gameObject() : nullptr};
@@ -574,21 +616,64 @@ bool PhysicsWorldImpl::hearsStay(const Collider& c) {
   for (GameObject* o : objs)
     if (o) {
       auto& comps = o->components();
-      key = key * 1000003u + comps.size() * 7919u + (comps.empty() ? 0 : comps.back()->engineState.order);
+      key = key * 1000003u + reinterpret_cast<uintptr_t>(o) + comps.size() * 7919u +
+            (comps.empty() ? 0 : comps.back()->engineState.order);
     }
-  if (key != c.listenKey_) {
+  if (key != c.listenKey_ || c.listenBody_ != c.rb_) {
     uint8_t mask = 0;
-    for (GameObject* o : objs)
-      if (o)
+    c.stayListeners_.clear();
+    for (int k = 0; k < 2; ++k)
+      if (GameObject* o = objs[k])
         for (auto& comp : o->components()) {
           const TypeInfo& t = comp->type();
-          if (t.onContactStay) mask |= 1;
-          if (t.onTriggerStay) mask |= 2;
+          uint8_t m = uint8_t((t.onContactStay ? 1 : 0) | (t.onTriggerStay ? 2 : 0));
+          if (!m) continue;
+          c.stayListeners_.push_back({comp.get(), m, k == 1});
+          mask |= m;
         }
     c.listenKey_ = key;
     c.listenMask_ = mask;
   }
+  c.listenEdits_ = GameObject::componentListEdits();
+  c.listenBody_ = c.rb_;
   return c.listenMask_ != 0;
+}
+
+void PendingContacts::fill(const void* source, std::vector<ContactPoint2D>& out) {
+  const PendingContacts& p = *static_cast<const PendingContacts*>(source);
+  const Collider& mine = *p.mine;
+  for (b2Contact* k : p.pair->contacts) {
+    const b2Manifold* m = k->GetManifold();
+    if (m->pointCount == 0) continue;
+    // The manifold holds the impulses of the main solve; a contact that began in the
+    // time-of-impact pass has its impulses only in that pass's report.
+    const b2ContactImpulse* report = nullptr;
+    if (!p.stay)
+      for (size_t s = p.world->solved.size(); s-- > 0;)
+        if (p.world->solved[s].contact == k) {
+          report = &p.world->solved[s].impulse;
+          break;
+        }
+    const b2Fixture* fa = k->GetFixtureA();
+    const b2Fixture* fb = k->GetFixtureB();
+    b2WorldManifold wm;
+    wm.Initialize(m, p.poseOf(fa->GetBody()), fa->GetShape()->m_radius, p.poseOf(fb->GetBody()),
+                  fb->GetShape()->m_radius);
+    bool mineIsA = colliderOf(fa) == &mine;
+    Vec2 n = vec(wm.normal);
+    for (int i = 0; i < m->pointCount; ++i) {
+      ContactPoint2D cp;
+      cp.point = vec(wm.points[i]);
+      cp.normal = mineIsA ? -n : n;  // Box2D's normal points from A to B
+      bool fromReport = report && i < report->count;
+      cp.normalImpulse = fromReport ? report->normalImpulses[i] : m->points[i].normalImpulse;
+      cp.tangentImpulse = fromReport ? report->tangentImpulses[i] : m->points[i].tangentImpulse;
+      cp.separation = wm.separations[i];
+      cp.collider = const_cast<Collider*>(&mine);
+      cp.otherCollider = p.other;
+      out.push_back(cp);
+    }
+  }
 }
 
 void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind kind, bool trigger, bool stay,
@@ -597,9 +682,16 @@ void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind ki
   if (Rigidbody2D* rb = mine.rb_; rb && &rb->gameObject() != objs[0]) objs[1] = &rb->gameObject();
   if (trigger) {
     if (!other) return;  // the other collider is gone: there is nothing to hand over
-    auto member = stay ? &TypeInfo::onTriggerStay
-                       : (kind == EventKind::Begin ? &TypeInfo::onTriggerEnter : &TypeInfo::onTriggerExit);
     Ref<Collider> otherRef(other);
+    if (stay) {
+      for (int k = 0; k < 2; ++k)
+        if (objs[k])
+          callStayHooks(mine, k == 1, 2, [&](Component& c) {
+            if (Collider* oc = otherRef.get()) c.type().onTriggerStay(c, *oc);
+          });
+      return;
+    }
+    auto member = kind == EventKind::Begin ? &TypeInfo::onTriggerEnter : &TypeInfo::onTriggerExit;
     for (GameObject* o : objs)
       if (o)
         callHooks(*o, member, [&](Component& c, TypeInfo::TriggerHook h) {
@@ -610,8 +702,8 @@ void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind ki
   auto member = stay ? &TypeInfo::onContactStay
                      : (kind == EventKind::Begin ? &TypeInfo::onContactBegin : &TypeInfo::onContactEnd);
   const bool resting = stay && mine.body_ && (mine.body_->GetType() == b2_staticBody || !mine.body_->IsAwake());
-  if (resting) {
-    if (!anyActiveStay(*objs[0]) && !(objs[1] && anyActiveStay(*objs[1]))) return;
+  if (stay) {
+    if (!anyStayHook(mine, resting)) return;
   } else if (!anyHook(*objs[0], member) && !(objs[1] && anyHook(*objs[1], member))) {
     return;
   }
@@ -621,41 +713,40 @@ void PhysicsWorldImpl::deliverSide(Collider& mine, Collider* other, EventKind ki
   col.rigidbody = mine.rb_;
   col.otherRigidbody = other ? other->rb_ : nullptr;
   col.relativeVelocity = relVel;
-  if (pair && (kind == EventKind::Begin || stay))
-    for (b2Contact* k : pair->contacts) {
-      const b2Manifold* m = k->GetManifold();
-      if (m->pointCount == 0) continue;
-      // The manifold holds the impulses of the main solve; a contact that began in the
-      // time-of-impact pass has its impulses only in that pass's report.
-      const b2ContactImpulse* report = nullptr;
-      if (!stay)
-        for (size_t s = solved.size(); s-- > 0;)
-          if (solved[s].contact == k) {
-            report = &solved[s].impulse;
-            break;
-          }
-      b2WorldManifold wm;
-      k->GetWorldManifold(&wm);
-      bool mineIsA = colliderOf(k->GetFixtureA()) == &mine;
-      Vec2 n = vec(wm.normal);
-      for (int i = 0; i < m->pointCount; ++i) {
-        ContactPoint2D cp;
-        cp.point = vec(wm.points[i]);
-        cp.normal = mineIsA ? -n : n;  // Box2D's normal points from A to B
-        bool fromReport = report && i < report->count;
-        cp.normalImpulse = fromReport ? report->normalImpulses[i] : m->points[i].normalImpulse;
-        cp.tangentImpulse = fromReport ? report->tangentImpulses[i] : m->points[i].tangentImpulse;
-        cp.separation = wm.separations[i];
-        cp.collider = &mine;
-        cp.otherCollider = other;
-        col.contacts.push_back(cp);
-      }
+  PendingContacts pending;
+  struct OpenReport {
+    PhysicsWorldImpl& w;
+    bool open = false;
+    ~OpenReport() {
+      if (open) w.openContacts.pop_back();
     }
+  } openReport{*this};
+  if (pair && (kind == EventKind::Begin || stay) && !pair->contacts.empty()) {
+    pending.world = this;
+    pending.pair = pair;
+    pending.mine = &mine;
+    pending.other = other;
+    pending.stay = stay;
+    // The points are worked out from the poses of now, whatever the hooks move before reading.
+    b2Contact* first = pair->contacts.front();
+    pending.bodies[0] = first->GetFixtureA()->GetBody();
+    pending.bodies[1] = first->GetFixtureB()->GetBody();
+    pending.poses[0] = pending.bodies[0]->GetTransform();
+    pending.poses[1] = pending.bodies[1]->GetTransform();
+    col.contacts.defer(&PendingContacts::fill, &pending);
+    openContacts.push_back(&col.contacts);
+    openReport.open = true;
+  }
+  if (stay) {
+    for (int k = 0; k < 2; ++k)
+      if (objs[k])
+        callStayHooks(mine, k == 1, 1, [&](Component& c) {
+          if (!resting || !RestingStays::idle(c)) c.type().onContactStay(c, col);
+        });
+    return;
+  }
   for (GameObject* o : objs)
-    if (o)
-      callHooks(*o, member, [&](Component& c, TypeInfo::CollisionHook h) {
-        if (!resting || !RestingStays::idle(c)) h(c, col);
-      });
+    if (o) callHooks(*o, member, [&](Component& c, TypeInfo::CollisionHook h) { h(c, col); });
 }
 
 void PhysicsWorldImpl::deliver(const Event& e) {

@@ -239,3 +239,46 @@ TEST_F(BodyTest, DescribeBodiesCountsByTypeAndAwake) {
   EXPECT_NE(s.find("awake 2"), std::string::npos) << s;
   EXPECT_NE(s.find("collider-only static 1"), std::string::npos) << s;
 }
+
+TEST_F(BodyTest, WrittenBackPoseReadsBackExactlyUnderTurnedScaledAndMirroredParents) {
+  struct Case {
+    const char* name;
+    Vec3 parentScale;
+    float parentTurn;
+  };
+  for (const Case& k : {Case{"plain", {1, 1, 1}, 0}, Case{"turned and scaled", {2, 2, 1}, 30},
+                        Case{"mirrored", {-1, 1, 1}, 0}, Case{"mirrored, turned, scaled", {-1.5f, 1.5f, 1}, 70}}) {
+    SCOPED_TRACE(k.name);
+    GameObject* holder = scene.create("Holder");
+    holder->transform().setPosition(Vec2{3, -2});
+    holder->transform().setRotation(k.parentTurn);
+    holder->transform().setLocalScale(k.parentScale);
+    GameObject* g = box("Crate", {0, 0});
+    g->transform().setParent(&holder->transform());
+    g->transform().setPosition(Vec2{4, 1});
+    GameObject* tip = scene.create("Tip");
+    tip->transform().setParent(&g->transform(), false);
+    tip->transform().setLocalPosition({0.5f, 0.25f, 0});
+    engine.steps(1);
+    body(g)->setVelocity({1.3f, -0.7f});
+    body(g)->setAngularVelocity(97);
+    engine.steps(20);
+    // What the step wrote is what the game reads: no rounding through the local values.
+    Vec2 p = body(g)->position();
+    EXPECT_EQ(g->transform().position2().x, p.x);
+    EXPECT_EQ(g->transform().position2().y, p.y);
+    EXPECT_NEAR(g->transform().rotation(), mathf::normalizeAngle(body(g)->rotation()), 1e-4f);
+    // The stored matrix is the one the local values give, and children follow it.
+    Affine2 stored = g->transform().world();
+    Vec2 tipAt = tip->transform().position2();
+    g->transform().setLocalPosition(g->transform().localPosition());  // works the matrix out again
+    const Affine2& again = g->transform().world();
+    for (auto [a, b] : {std::pair{stored.a, again.a}, {stored.b, again.b}, {stored.c, again.c}, {stored.d, again.d},
+                        {stored.tx, again.tx}, {stored.ty, again.ty}})
+      EXPECT_NEAR(a, b, 1e-4f);
+    EXPECT_NEAR(tipAt.x, again.point({0.5f, 0.25f}).x, 1e-4f);
+    EXPECT_NEAR(tipAt.y, again.point({0.5f, 0.25f}).y, 1e-4f);
+    scene.destroy(holder);
+    engine.steps(1);
+  }
+}

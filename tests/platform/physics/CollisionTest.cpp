@@ -302,3 +302,70 @@ TEST_F(CollisionTest, ContinuousCollisionStopsFastBodiesOnlyWhereAsked) {
     (void)wall;
   }
 }
+
+// The points of a report are worked out when a hook first reads them, as they were when the report
+// was made: an earlier hook moving the body or ending the pair changes nothing a later one reads.
+TEST_F(CollisionTest, ContactPointsAreThoseOfTheReportWhateverEarlierHooksDid) {
+  enum class Act { Move, SwitchOtherOff, CopyFirst };
+  for (Act act : {Act::Move, Act::SwitchOtherOff, Act::CopyFirst}) {
+    SCOPED_TRACE(int(act));
+    GameObject* f = floor();
+    GameObject* b = box("Crate", {0, 0.6f});
+    body(b)->setSleepMode(SleepMode::NeverSleep);
+    engine.steps(30);
+    auto* first = b->addComponent<PhysProbe>();
+    auto* second = b->addComponent<PhysProbe>();
+    bool done = false;
+    Collision copied;
+    first->onStay = [&](const Collision& c) {
+      if (done) return;
+      done = true;
+      if (act == Act::CopyFirst) copied = c;  // a copy holds the points
+      if (act == Act::Move) body(b)->setPosition({50, 50});
+      if (act == Act::SwitchOtherOff) collider(f)->setEnabled(false);
+    };
+    engine.steps(1);
+    const Collision& c = act == Act::CopyFirst ? copied : second->lastStay;
+    ASSERT_EQ(second->stay, 1);
+    ASSERT_EQ(c.contacts.size(), 2u);
+    for (const ContactPoint2D& p : c.contacts) {
+      EXPECT_NEAR(p.point.y, 0, 0.02f) << "on the floor's top";
+      EXPECT_LE(std::fabs(p.point.x), 0.53f) << "under the box (its corners, or the floor clipped to its sides)";
+      EXPECT_NEAR(p.normal.y, 1, 1e-4f);
+      EXPECT_EQ(p.collider, collider(b));
+      EXPECT_EQ(p.otherCollider, collider(f));
+    }
+    scene.destroy(f);
+    scene.destroy(b);
+    engine.steps(1);
+  }
+}
+
+TEST_F(CollisionTest, StayListenersComingAndGoingDuringStaysAreFollowed) {
+  // A body whose collider is on a child: the child's object hears first, then the body's.
+  floor();
+  GameObject* cart = scene.create("Cart");
+  cart->transform().setPosition(Vec2{0, 0.35f});
+  cart->addComponent<Rigidbody2D>()->setSleepMode(SleepMode::NeverSleep);
+  GameObject* wheel = scene.create("Wheel", cart);
+  wheel->addComponent<CircleCollider2D>()->setRadius(0.3f);
+  engine.steps(30);
+  auto* first = wheel->addComponent<PhysProbe>();
+  auto* doomed = wheel->addComponent<PhysProbe>();
+  PhysProbe *lateHere = nullptr, *lateOnBody = nullptr;
+  first->onStay = [&](const Collision&) {
+    if (lateHere) return;
+    lateHere = wheel->addComponent<PhysProbe>();
+    lateOnBody = cart->addComponent<PhysProbe>();
+  };
+  engine.steps(1);
+  ASSERT_NE(lateHere, nullptr);
+  EXPECT_EQ(doomed->stay, 1);
+  EXPECT_EQ(lateHere->stay, 0) << "the wheel's listeners were gathered before its hooks ran";
+  EXPECT_EQ(lateOnBody->stay, 1) << "the cart's are gathered after the wheel's hooks: the newcomer hears";
+  scene.destroy(doomed);
+  engine.steps(3);
+  EXPECT_EQ(first->stay, 4);
+  EXPECT_EQ(lateHere->stay, 3);
+  EXPECT_EQ(lateOnBody->stay, 4);
+}

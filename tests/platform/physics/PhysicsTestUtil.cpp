@@ -19,6 +19,7 @@ void PhysProbe::onContactBegin(const eng::Collision& c) {
 }
 void PhysProbe::onContactStay(const eng::Collision& c) {
   ++stay;
+  if (onStay) onStay(c);
   lastStay = c;
 }
 void PhysProbe::onContactEnd(const eng::Collision& c) {

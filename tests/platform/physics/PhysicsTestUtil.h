@@ -24,6 +24,7 @@ class PhysProbe : public eng::Component {
   long endStep = -1, beginStep = -1;
   std::function<void(const eng::Collision&)> onBegin;
   std::function<void(const eng::Collision&)> onEnd;
+  std::function<void(const eng::Collision&)> onStay;
   void onContactBegin(const eng::Collision& c);
   void onContactStay(const eng::Collision& c);
   void onContactEnd(const eng::Collision& c);
