@@ -84,7 +84,9 @@ struct PhysicsWorldImpl : b2ContactListener, b2ContactFilter, b2DestructionListe
     uint64_t key, serial;
     Ref<Collider> lo, hi;
     bool trigger;
+    Pair* pair;  // the pair's node, good while no pair has been erased since (pairErasures)
   };
+  uint64_t pairErasures = 0;
   std::vector<Stay> stays;  // scratch: pairs whose objects hear stay
   // Reports being delivered whose points are not worked out yet: whatever would change what they
   // read (a contact ending or joining its pair, a shape resized in place) works them out first.

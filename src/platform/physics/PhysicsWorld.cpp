@@ -228,6 +228,7 @@ void PhysicsWorldImpl::EndContact(b2Contact* c) {
   Collider* hi = lo == a ? b : a;
   events.push_back({EventKind::End, p.trigger, key, p.serial, p.lo, p.hi, velocityOf(hi) - velocityOf(lo)});
   if (p.blocked) --blockedCount;
+  ++pairErasures;
   pairs.erase(it);
 }
 
@@ -783,9 +784,10 @@ void PhysicsWorldImpl::dispatch() {
       if (p.beganStep == step) continue;
       // a pair's colliders exist as long as the pair does: their fixtures end it first
       uint8_t want = p.trigger ? 2 : 1;
-      if ((p.loRaw->listenMask_ | p.hiRaw->listenMask_) & want) stays.push_back({k, p.serial, p.lo, p.hi, p.trigger});
+      if ((p.loRaw->listenMask_ | p.hiRaw->listenMask_) & want) stays.push_back({k, p.serial, p.lo, p.hi, p.trigger, &p});
     }
   auto list = std::move(stays);  // kept apart from the member while hooks run
+  const uint64_t listErasures = pairErasures;
   for (const Stay& st : list) {
     const uint64_t k = st.key, serial = st.serial;
     // Resting pairs nobody listens to at rest are let be before the pair is even looked up (the
@@ -795,11 +797,16 @@ void PhysicsWorldImpl::dispatch() {
       Collider* hi = st.hi.get();
       if (!lo || !hi || (restingIdle(*lo) && restingIdle(*hi))) continue;
     }
-    // Pairs are looked up again before each side: a hook may have ended them.
+    // A hook may have ended the pair: once any pair has ended since the list was made, pairs are
+    // looked up again before each side (the map's nodes stay put while none is erased).
     for (int side = 0; side < 2; ++side) {
-      auto it = pairs.find(k);
-      if (it == pairs.end() || it->second.serial != serial) break;
-      Pair& p = it->second;
+      Pair* found = st.pair;
+      if (pairErasures != listErasures) {
+        auto it = pairs.find(k);
+        found = it == pairs.end() ? nullptr : &it->second;
+      }
+      if (!found || found->serial != serial) break;
+      Pair& p = *found;
       Collider* lo = p.lo.get();
       Collider* hi = p.hi.get();
       if (!lo || !hi) break;
