@@ -1,6 +1,7 @@
 // Cost of the drawing: N humans standing on the Flatgrass map with 10 N props of every kind of
 // the Props tab above them, all in one camera's view. Each iteration builds the camera's draw
-// list from the scene (the scene walk, the sort and the quads) and packs it into the texture
+// list once by walking the whole scene (as before) and once from the registered drawables, as
+// the game does (the sort and the quads included), and packs it into the texture
 // atlas and lets the batch planner move and join what it can, as the game does every frame before
 // the GL renderer draws it. The summary table shows both sides for each size: the draw calls of one
 // call per picture (every limb has its own damage picture) and of the list as drawn, and their
@@ -64,7 +65,7 @@ void countSplits(const eng::DrawList& l) {
 
 struct Result {
   int sprites = 0, quads = 0, before = 0, packed = 0, after = 0, pages = 0, pictures = 0, groups = 0, refs = 0;
-  double buildUs = 0, packUs = 0, planUs = 0;
+  double walkUs = 0, buildUs = 0, packUs = 0, planUs = 0;
   long iterations = 0;
 };
 std::map<int, Result>& results() {
@@ -117,7 +118,11 @@ void BM_Draw(benchmark::State& state) {
   eng::TextureAtlas atlas;
   eng::DrawList list;
   Result r;
+  eng::DrawList walked;
   for (auto _ : state) {
+    double w0 = bench::threadSeconds();
+    eng::RenderModel::buildByWalk(w.scene, *w.cam, 1280, 720, walked);
+    r.walkUs += 1e6 * (bench::threadSeconds() - w0);
     double t0 = bench::threadSeconds();
     eng::RenderModel::build(w.scene, *w.cam, 1280, 720, list);
     double t1 = bench::threadSeconds();
@@ -159,13 +164,14 @@ int main(int argc, char** argv) {
   std::printf("where the list as drawn of the largest case still splits:\n");
   for (auto& [why, k] : splits()) std::printf("  %4d  %s\n", k, why.c_str());
   bench::SummaryTable table({"case", "sprites", "calls before (one per picture)", "atlas alone",
-                             "calls after (atlas, batching)", "ratio", "build us (walk, sort, quads)", "pack us",
-                             "batching us"});
+                             "calls after (atlas, batching)", "ratio", "build us walking the scene",
+                             "build us from the registry", "pack us", "batching us"});
   for (auto& [n, r] : results()) {
     double it = double(std::max(1L, r.iterations));
     table.row({std::to_string(n) + " humans + " + std::to_string(10 * n) + " props", std::to_string(r.sprites),
                std::to_string(r.before), std::to_string(r.packed), std::to_string(r.after),
-               bench::num(r.after > 0 ? double(r.before) / double(r.after) : 0, 1), bench::num(r.buildUs / it),
+               bench::num(r.after > 0 ? double(r.before) / double(r.after) : 0, 1), bench::num(r.walkUs / it),
+               bench::num(r.buildUs / it),
                bench::num(r.packUs / it), bench::num(r.planUs / it)});
   }
   table.print();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/render/Light2D.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -93,7 +95,7 @@ constexpr int kMaxGroupRef = 254;
 
 class Builder {
  public:
-  Builder(const Scene& s, const Camera& c, DrawList& o) : scene_(s), cam_(c), out_(o) {}
+  Builder(const Scene& s, const Camera& c, DrawList& o, bool walk = false) : scene_(s), cam_(c), out_(o), walk_(walk) {}
 
   void run(int w, int h, double* collectMs = nullptr, double* emitMs = nullptr) {
     auto t0 = std::chrono::steady_clock::now();
@@ -111,7 +113,11 @@ class Builder {
       out_.vignette = pe->strength("Vignette");
     }
     scopes_.emplace_back();
-    for (auto& r : scene_.roots()) collect(*r, 0);
+    if (walk_) {
+      for (auto& r : scene_.roots()) collect(*r, 0);
+    } else if (DrawRegistry* reg = DrawRegistry::find(scene_)) {
+      collectRegistered(*reg);
+    }
     if (out_.lit) out_.ambient = globalLight_ ? globalColor_ : Color::white();
     auto t1 = std::chrono::steady_clock::now();
     emitScope(0, true);
@@ -135,64 +141,142 @@ class Builder {
     return r;
   }
 
+  /// The sorting group an object opens: its first enabled one.
+  static const SortingGroup* groupOf(const GameObject& o) {
+    for (auto& cp : o.components())
+      if (cp->enabled())
+        if (auto g = as<SortingGroup>(cp.get())) return g;
+    return nullptr;
+  }
+
+  /// A group node in scope and the scope it opens.
+  int openGroup(const SortingGroup& g, const GameObject& o, int scope) {
+    Node n;
+    n.layer = g.sortingLayerIndex();
+    n.order = g.sortingOrder;
+    n.z = o.transform().position().z;
+    n.tree = tree_++;
+    n.kind = ItemKind::Group;
+    n.scope = int(scopes_.size());
+    scopes_[size_t(scope)].nodes.push_back(n);
+    scopes_.emplace_back();
+    return n.scope;
+  }
+
+  /// One enabled component of an active object, in tree order.
+  void addComponent(const Component* c, const GameObject& o, int scope) {
+    if (auto l = as<Light2D>(c)) {
+      addLight(*l);
+      return;
+    }
+    if (!((cam_.cullingMask >> (o.layer() & 31)) & 1u)) return;
+    Node n;
+    n.z = o.transform().position().z;
+    n.comp = c;
+    if (auto sr = as<SpriteRenderer>(c)) {
+      if (!sr->sprite || !sr->sprite->texture || !overlaps(sr->worldBounds(), out_.worldView)) return;
+      n.kind = ItemKind::Sprite;
+      n.layer = sr->sortingLayerIndex();
+      n.order = sr->sortingOrder;
+      if (sr->maskInteraction != MaskInteraction::None) scopes_[size_t(scope)].usesMasks = true;
+    } else if (auto lr = as<LineRenderer>(c)) {
+      if (lr->points.size() < 2) return;
+      n.kind = ItemKind::Line;
+      n.layer = lr->sortingLayerIndex();
+      n.order = lr->sortingOrder;
+    } else if (auto ps = as<ParticleSystem>(c)) {
+      if (ps->particles().empty() || !overlaps(ps->worldBounds(), out_.worldView)) return;
+      n.kind = ItemKind::Particles;
+      n.layer = ps->sortingLayerIndex();
+      n.order = ps->sortingOrder;
+    } else if (auto m = as<SpriteMask>(c)) {
+      if (m->sprite && m->sprite->texture) scopes_[size_t(scope)].masks.push_back(m);
+      return;
+    } else {
+      return;
+    }
+    n.tree = tree_++;
+    scopes_[size_t(scope)].nodes.push_back(n);
+  }
+
+  /// The whole tree, depth first.
   void collect(const GameObject& o, int scope) {
     if (!o.activeInHierarchy()) return;
-    bool shown = (cam_.cullingMask >> (o.layer() & 31)) & 1u;
-    float z = o.transform().position().z;
-    for (auto& cp : o.components()) {
-      const Component* c = cp.get();
-      if (!c->enabled()) continue;
-      if (auto g = as<SortingGroup>(c)) {
-        Node n;
-        n.layer = g->sortingLayerIndex();
-        n.order = g->sortingOrder;
-        n.z = z;
-        n.tree = tree_++;
-        n.kind = ItemKind::Group;
-        n.scope = int(scopes_.size());
-        scopes_[size_t(scope)].nodes.push_back(n);
-        scopes_.emplace_back();
-        scope = n.scope;
-        break;
-      }
-    }
-    for (auto& cp : o.components()) {
-      const Component* c = cp.get();
-      if (!c->enabled()) continue;
-      if (auto l = as<Light2D>(c)) {
-        addLight(*l);
-        continue;
-      }
-      if (!shown) continue;
-      Node n;
-      n.z = z;
-      n.comp = c;
-      if (auto sr = as<SpriteRenderer>(c)) {
-        if (!sr->sprite || !sr->sprite->texture || !overlaps(sr->worldBounds(), out_.worldView)) continue;
-        n.kind = ItemKind::Sprite;
-        n.layer = sr->sortingLayerIndex();
-        n.order = sr->sortingOrder;
-        if (sr->maskInteraction != MaskInteraction::None) scopes_[size_t(scope)].usesMasks = true;
-      } else if (auto lr = as<LineRenderer>(c)) {
-        if (lr->points.size() < 2) continue;
-        n.kind = ItemKind::Line;
-        n.layer = lr->sortingLayerIndex();
-        n.order = lr->sortingOrder;
-      } else if (auto ps = as<ParticleSystem>(c)) {
-        if (ps->particles().empty() || !overlaps(ps->worldBounds(), out_.worldView)) continue;
-        n.kind = ItemKind::Particles;
-        n.layer = ps->sortingLayerIndex();
-        n.order = ps->sortingOrder;
-      } else if (auto m = as<SpriteMask>(c)) {
-        if (m->sprite && m->sprite->texture) scopes_[size_t(scope)].masks.push_back(m);
-        continue;
-      } else {
-        continue;
-      }
-      n.tree = tree_++;
-      scopes_[size_t(scope)].nodes.push_back(n);
-    }
+    if (const SortingGroup* g = groupOf(o)) scope = openGroup(*g, o, scope);
+    for (auto& cp : o.components())
+      if (cp->enabled()) addComponent(cp.get(), o, scope);
     for (auto& ch : o.children()) collect(*ch, scope);
+  }
+
+  /// The registered drawables only, put in the order the depth-first walk meets them: by the
+  /// path of child positions from the root, an object's group before its components (in their
+  /// order) and those before its children.
+  void collectRegistered(DrawRegistry& reg) {
+    const auto& roots = scene_.roots();
+    std::unordered_map<const GameObject*, uint32_t> rootAt;
+    rootAt.reserve(roots.size());
+    for (size_t i = 0; i < roots.size(); ++i) rootAt[roots[i].get()] = uint32_t(i);
+    constexpr uint64_t kChild = uint64_t(1) << 32;
+    std::unordered_map<const GameObject*, std::vector<uint64_t>> paths;
+    // the path of an object (empty when it hangs from no root of this scene)
+    auto pathOf = [&](const GameObject* o, auto& self) -> const std::vector<uint64_t>& {
+      auto it = paths.find(o);
+      if (it != paths.end()) return it->second;
+      std::vector<uint64_t> p;
+      if (const GameObject* up = o->parent()) {
+        const auto& pp = self(up, self);
+        if (!pp.empty()) {
+          const auto& sibs = up->children();
+          for (size_t i = 0; i < sibs.size(); ++i)
+            if (sibs[i].get() == o) {
+              p = pp;
+              p.push_back(kChild + i);
+              break;
+            }
+        }
+      } else if (auto r = rootAt.find(o); r != rootAt.end()) {
+        p.push_back(kChild + r->second);
+      }
+      return paths.emplace(o, std::move(p)).first->second;
+    };
+    struct Item {
+      std::vector<uint64_t> key;
+      const Component* comp;
+      bool group;
+    };
+    std::vector<Item> items;
+    items.reserve(reg.size());
+    for (const Ref<Component>& r : reg.members()) {
+      const Component* c = r.get();
+      if (!c || !c->isActiveAndEnabled()) continue;
+      const GameObject& o = c->gameObject();
+      bool group = as<SortingGroup>(c) != nullptr;
+      if (group && groupOf(o) != c) continue;  // only an object's first group counts
+      const auto& path = pathOf(&o, pathOf);
+      if (path.empty()) continue;
+      uint64_t sub = 0;
+      if (!group) {
+        const auto& comps = o.components();
+        size_t k = 0;
+        while (k < comps.size() && comps[k].get() != c) ++k;
+        sub = 1 + k;
+      }
+      Item it{path, c, group};
+      it.key.push_back(sub);
+      items.push_back(std::move(it));
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    std::unordered_map<const GameObject*, int> opened;
+    auto scopeAt = [&](const GameObject* o) {
+      for (; o; o = o->parent())
+        if (auto it = opened.find(o); it != opened.end()) return it->second;
+      return 0;
+    };
+    for (const Item& it : items) {
+      const GameObject& o = it.comp->gameObject();
+      if (it.group) opened[&o] = openGroup(*static_cast<const SortingGroup*>(it.comp), o, scopeAt(o.parent()));
+      else addComponent(it.comp, o, scopeAt(&o));
+    }
   }
 
   void addLight(const Light2D& l) {
@@ -474,6 +558,7 @@ class Builder {
   const Scene& scene_;
   const Camera& cam_;
   DrawList& out_;
+  bool walk_ = false;
   std::vector<Scope> scopes_;
   uint32_t tree_ = 0;
   int nextRef_ = 1;
@@ -491,6 +576,10 @@ void RenderModel::build(const Scene& scene, const Camera& cam, int w, int h, Dra
 void RenderModel::build(const Scene& scene, const Camera& cam, int w, int h, DrawList& out, double& collectMs,
                         double& emitMs) {
   Builder(scene, cam, out).run(w, h, &collectMs, &emitMs);
+}
+
+void RenderModel::buildByWalk(const Scene& scene, const Camera& cam, int w, int h, DrawList& out) {
+  Builder(scene, cam, out, true).run(w, h);
 }
 
 }  // namespace eng

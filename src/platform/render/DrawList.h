@@ -113,13 +113,16 @@ class DrawList {
 
 class RenderModel {
  public:
-  /// Fills out with what cam sees of the scene on a target of w x h pixels: renderers of the
-  /// active objects on the camera's layers, sorted by sorting group, layer, order, depth and tree
+  /// Fills out with what cam sees of the scene on a target of w x h pixels: the registered
+  /// renderers (DrawRegistry) of the active objects on the camera's layers, sorted by sorting group, layer, order, depth and tree
   /// order, culled to the view, batched by drawing state; plus lights and post effects.
   static void build(const Scene& scene, const Camera& cam, int w, int h, DrawList& out);
   /// The same, adding the time of its two phases (scene walk, sort and quads) in ms.
   static void build(const Scene& scene, const Camera& cam, int w, int h, DrawList& out, double& collectMs,
                     double& emitMs);
+  /// The same list found by walking every object of the scene instead of from its registered
+  /// drawables (DrawRegistry): what the registry must match, and the cost it saves.
+  static void buildByWalk(const Scene& scene, const Camera& cam, int w, int h, DrawList& out);
 };
 
 }  // namespace eng

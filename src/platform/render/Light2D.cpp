@@ -1,8 +1,13 @@
 #include "platform/render/Light2D.h"
 
+#include "platform/render/DrawRegistry.h"
+
 #include "platform/core/Scene.h"
 
 namespace eng {
+
+void Light2D::onEnable() { DrawRegistry::join(*this); }
+void Light2D::onDisable() { DrawRegistry::leave(*this); }
 
 REGISTER_COMPONENT(Light2D)
 

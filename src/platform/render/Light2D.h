@@ -15,6 +15,10 @@ ENG_NAMED_ENUM_FIELD(LightType, "Point", "Global")
 class Light2D : public Component {
   COMPONENT(Light2D, Component)
  public:
+  /// Joins the scene's drawables while active and enabled.
+  void onEnable();
+  void onDisable();
+
   LightType lightType = LightType::Point;
   Color color = Color::white();
   float intensity = 1;

@@ -1,8 +1,13 @@
 #include "platform/render/LineRenderer.h"
 
+#include "platform/render/DrawRegistry.h"
+
 #include "platform/core/GameObject.h"
 
 namespace eng {
+
+void LineRenderer::onEnable() { DrawRegistry::join(*this); }
+void LineRenderer::onDisable() { DrawRegistry::leave(*this); }
 
 REGISTER_COMPONENT(LineRenderer)
 

@@ -20,6 +20,10 @@ ENG_NAMED_ENUM_FIELD(LineTextureMode, "Stretch", "Tile")
 class LineRenderer : public Component {
   COMPONENT(LineRenderer, Component)
  public:
+  /// Joins the scene's drawables while active and enabled.
+  void onEnable();
+  void onDisable();
+
   std::vector<Vec3> points;
   /// True: points are world positions; false: they move with the object.
   bool useWorldSpace = true;

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/render/DrawRegistry.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Texture.h"
 #include "platform/time/Time.h"
@@ -79,12 +80,14 @@ void ParticleSystem::visit(FieldVisitor& v) {
 
 void ParticleSystem::onEnable() {
   scene().service<RenderService>().addParticles(*this);
+  DrawRegistry::join(*this);
   lastClock_ = clockNow();  // time spent disabled is not simulated
   if (playOnAwake) startPlaying();
 }
 
 void ParticleSystem::onDisable() {
   if (auto* rs = scene().findService<RenderService>()) rs->removeParticles(*this);
+  DrawRegistry::leave(*this);
 }
 
 void ParticleSystem::startPlaying() {

@@ -12,6 +12,10 @@ namespace eng {
 class SortingGroup : public Component {
   COMPONENT(SortingGroup, Component)
  public:
+  /// Joins the scene's drawables while active and enabled.
+  void onEnable();
+  void onDisable();
+
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
 

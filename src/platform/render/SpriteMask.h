@@ -13,6 +13,10 @@ namespace eng {
 class SpriteMask : public Component {
   COMPONENT(SpriteMask, Component)
  public:
+  /// Joins the scene's drawables while active and enabled.
+  void onEnable();
+  void onDisable();
+
   std::shared_ptr<Sprite> sprite;
   /// Pixels with alpha at or below this are outside the mask.
   float alphaCutoff = 0.2f;

@@ -1,8 +1,13 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/render/DrawRegistry.h"
+
 #include "platform/core/GameObject.h"
 
 namespace eng {
+
+void SpriteRenderer::onEnable() { DrawRegistry::join(*this); }
+void SpriteRenderer::onDisable() { DrawRegistry::leave(*this); }
 
 REGISTER_COMPONENT(SpriteRenderer)
 

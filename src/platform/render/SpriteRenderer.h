@@ -18,6 +18,10 @@ ENG_NAMED_ENUM_FIELD(SpriteDrawMode, "Simple", "Tiled")
 class SpriteRenderer : public Component {
   COMPONENT(SpriteRenderer, Component)
  public:
+  /// Joins the scene's drawables while active and enabled.
+  void onEnable();
+  void onDisable();
+
   std::shared_ptr<Sprite> sprite;
   Color color = Color::white();
   bool flipX = false, flipY = false;
