@@ -115,8 +115,8 @@ class PlanPieces {
 
 size_t planWorldEnd(const DrawList& l) { return std::min(l.worldBatchEnd(), l.batches.size()); }
 
-bool writesMark(const DrawState& s) { return s.stencil == StencilOp::Write; }
-bool readsMark(const DrawState& s) { return s.stencil == StencilOp::Inside || s.stencil == StencilOp::Outside; }
+bool planWritesMark(const DrawState& s) { return s.stencil == StencilOp::Write; }
+bool planReadsMark(const DrawState& s) { return s.stencil == StencilOp::Inside || s.stencil == StencilOp::Outside; }
 
 enum class PlanSwap { Never, Always, IfApart };
 
@@ -126,13 +126,13 @@ enum class PlanSwap { Never, Always, IfApart };
 PlanSwap planSwap(const DrawBatch& a, const DrawBatch& b) {
   if (a.clearStencil || b.clearStencil) return PlanSwap::Never;
   const DrawState &x = a.state, &y = b.state;
-  bool xw = writesMark(x), yw = writesMark(y);
+  bool xw = planWritesMark(x), yw = planWritesMark(y);
   if ((xw && y.stencil == StencilOp::Off) || (yw && x.stencil == StencilOp::Off)) return PlanSwap::Always;
   if (xw && yw && x.stencilRef == y.stencilRef) return PlanSwap::Always;
   return PlanSwap::IfApart;
 }
 
-struct MaskGroup {
+struct PlanMaskGroup {
   size_t first = 0, last = 0;
   std::vector<size_t> writes, tests;  // batches
   PlanBox writeBox, testBox;
@@ -141,7 +141,7 @@ struct MaskGroup {
 };
 
 /// Could a test of g see a mark h left? (true also when telling costs too much)
-bool planMarksMeet(const PlanPieces& pc, const MaskGroup& g, const MaskGroup& h, int& budget) {
+bool planMarksMeet(const PlanPieces& pc, const PlanMaskGroup& g, const PlanMaskGroup& h, int& budget) {
   if (!planBoxesMeet(g.testBox, h.writeBox)) return false;
   for (size_t t : g.tests)
     for (size_t w : h.writes)
@@ -155,7 +155,7 @@ BatchPlanner::Result BatchPlanner::shareMaskRefs(DrawList& list) {
   Result r;
   r.batchesBefore = r.batchesAfter = list.drawCalls();
   size_t end = planWorldEnd(list);
-  std::vector<MaskGroup> groups;
+  std::vector<PlanMaskGroup> groups;
   std::vector<int> groupOf(end, -1);
   {
     int epoch = 0;
@@ -186,11 +186,11 @@ BatchPlanner::Result BatchPlanner::shareMaskRefs(DrawList& list) {
   PlanPieces pieces(list, end);
   for (size_t i = 0; i < end; ++i) {
     if (groupOf[i] < 0) continue;
-    MaskGroup& g = groups[size_t(groupOf[i])];
-    if (writesMark(list.batches[i].state)) {
+    PlanMaskGroup& g = groups[size_t(groupOf[i])];
+    if (planWritesMark(list.batches[i].state)) {
       g.writes.push_back(i);
       g.writeBox.add(pieces.whole(i));
-    } else if (readsMark(list.batches[i].state)) {
+    } else if (planReadsMark(list.batches[i].state)) {
       g.tests.push_back(i);
       g.testBox.add(pieces.whole(i));
     }
@@ -199,7 +199,7 @@ BatchPlanner::Result BatchPlanner::shareMaskRefs(DrawList& list) {
   std::vector<std::vector<size_t>> holders(256);
   int epoch = -1, budget = kTestBudget * 4;
   for (size_t gi = 0; gi < groups.size(); ++gi) {
-    MaskGroup& g = groups[gi];
+    PlanMaskGroup& g = groups[gi];
     if (g.epoch != epoch) {
       epoch = g.epoch;
       for (auto& h : holders) h.clear();
@@ -207,7 +207,7 @@ BatchPlanner::Result BatchPlanner::shareMaskRefs(DrawList& list) {
     for (int ref = 1; ref < 256; ++ref) {
       bool ok = true;
       for (size_t hi : holders[size_t(ref)]) {
-        const MaskGroup& h = groups[hi];
+        const PlanMaskGroup& h = groups[hi];
         if (h.last >= g.first || planMarksMeet(pieces, g, h, budget)) {
           ok = false;
           break;

@@ -17,7 +17,7 @@ using namespace eng;
 
 namespace {
 
-constexpr int kSide = 64;
+constexpr int kPlanSide = 64;
 
 /// Pictures for hand-made lists: every texel its own colour, the alpha in three steps (opaque,
 /// half, none) so mask cutoffs and blending both depend on what was drawn before.
@@ -32,7 +32,7 @@ std::shared_ptr<Texture> plannerPicture(int seed) {
 }
 
 /// One step of a hand-made list: a rectangle of target pixels drawn in a state.
-struct Step {
+struct PlanStep {
   StencilOp op = StencilOp::Off;
   uint8_t ref = 0;
   int pic = 0;  // picture 0 or 1, or 2 for plain white
@@ -48,13 +48,13 @@ class BatchPlannerTest : public ::testing::Test {
     pics_ = {plannerPicture(0), plannerPicture(1)};
   }
 
-  DrawList listOf(const std::vector<Step>& steps, size_t uiFrom = ~size_t(0)) {
+  DrawList listOf(const std::vector<PlanStep>& steps, size_t uiFrom = ~size_t(0)) {
     DrawList l;
-    l.targetWidth = l.targetHeight = kSide;
-    l.worldToClip = Affine2{2.f / kSide, 0, 0, 2.f / kSide, -1, -1};  // target pixels to clip
+    l.targetWidth = l.targetHeight = kPlanSide;
+    l.worldToClip = Affine2{2.f / kPlanSide, 0, 0, 2.f / kPlanSide, -1, -1};  // target pixels to clip
     for (size_t i = 0; i < steps.size(); ++i) {
       if (i == uiFrom) l.beginUi();
-      const Step& s = steps[i];
+      const PlanStep& s = steps[i];
       DrawState st;
       st.texture = s.pic < 2 ? pics_[size_t(s.pic)].get() : nullptr;
       st.blend = s.additive ? BlendMode::Additive : BlendMode::Alpha;
@@ -79,7 +79,7 @@ class BatchPlannerTest : public ::testing::Test {
 
   /// Pixels of two lists on the CPU rasteriser that differ.
   static int differ(const DrawList& a, const DrawList& b) {
-    Texture ta(kSide, kSide, {20, 30, 40, 255}), tb(kSide, kSide, {20, 30, 40, 255});
+    Texture ta(kPlanSide, kPlanSide, {20, 30, 40, 255}), tb(kPlanSide, kPlanSide, {20, 30, 40, 255});
     SoftRaster::draw(a, ta, false);
     SoftRaster::draw(b, tb, false);
     int n = 0;
@@ -90,63 +90,63 @@ class BatchPlannerTest : public ::testing::Test {
   std::vector<std::shared_ptr<Texture>> pics_;
 };
 
-using Op = StencilOp;
+using PlanOp = StencilOp;
 
 }  // namespace
 
 TEST_F(BatchPlannerTest, BatchesMoveOnlyWhereNoPixelCanChange) {
   struct Case {
     const char* what;
-    std::vector<Step> steps;
+    std::vector<PlanStep> steps;
     int batches;  // after planning
     int refs;     // stencil marks in use after planning
   };
   const Case cases[] = {
       {"overlapping batches keep their order",
-       {{Op::Off, 0, 0, false, 0, 0, 20, 20}, {Op::Off, 0, 1, false, 10, 10, 20, 20}, {Op::Off, 0, 0, false, 15, 15, 20, 20}},
+       {{PlanOp::Off, 0, 0, false, 0, 0, 20, 20}, {PlanOp::Off, 0, 1, false, 10, 10, 20, 20}, {PlanOp::Off, 0, 0, false, 15, 15, 20, 20}},
        3, 0},
       {"a batch of another blend in between keeps its place",
-       {{Op::Off, 0, 0, false, 0, 0, 20, 20}, {Op::Off, 0, 0, true, 5, 5, 20, 20}, {Op::Off, 0, 0, false, 10, 10, 20, 20}},
+       {{PlanOp::Off, 0, 0, false, 0, 0, 20, 20}, {PlanOp::Off, 0, 0, true, 5, 5, 20, 20}, {PlanOp::Off, 0, 0, false, 10, 10, 20, 20}},
        3, 0},
-      {"batches apart on screen join", {{Op::Off, 0, 0, false, 0, 0, 10, 10}, {Op::Off, 0, 1, false, 20, 20, 10, 10},
-                                        {Op::Off, 0, 0, false, 40, 40, 10, 10}},
+      {"batches apart on screen join", {{PlanOp::Off, 0, 0, false, 0, 0, 10, 10}, {PlanOp::Off, 0, 1, false, 20, 20, 10, 10},
+                                        {PlanOp::Off, 0, 0, false, 40, 40, 10, 10}},
        2, 0},
-      {"boxes that touch count as overlapping", {{Op::Off, 0, 0, false, 0, 0, 10, 10}, {Op::Off, 0, 1, false, 10, 0, 10, 10},
-                                                 {Op::Off, 0, 0, false, 20, 0, 10, 10}},
+      {"boxes that touch count as overlapping", {{PlanOp::Off, 0, 0, false, 0, 0, 10, 10}, {PlanOp::Off, 0, 1, false, 10, 0, 10, 10},
+                                                 {PlanOp::Off, 0, 0, false, 20, 0, 10, 10}},
        3, 0},
       {"a mark write passes a sprite that ignores the stencil",
-       {{Op::Write, 1, 0, false, 0, 0, 20, 20}, {Op::Off, 0, 1, false, 0, 0, 40, 40},
-        {Op::Write, 1, 0, false, 20, 20, 20, 20}, {Op::Inside, 1, 0, false, 0, 0, 40, 40}},
+       {{PlanOp::Write, 1, 0, false, 0, 0, 20, 20}, {PlanOp::Off, 0, 1, false, 0, 0, 40, 40},
+        {PlanOp::Write, 1, 0, false, 20, 20, 20, 20}, {PlanOp::Inside, 1, 0, false, 0, 0, 40, 40}},
        3, 1},
       {"a mark write does not pass a test that reads it",
-       {{Op::Write, 1, 0, false, 0, 0, 20, 20}, {Op::Inside, 1, 1, false, 0, 0, 40, 40},
-        {Op::Write, 1, 0, false, 20, 20, 20, 20}, {Op::Inside, 1, 1, false, 0, 0, 40, 40}},
+       {{PlanOp::Write, 1, 0, false, 0, 0, 20, 20}, {PlanOp::Inside, 1, 1, false, 0, 0, 40, 40},
+        {PlanOp::Write, 1, 0, false, 20, 20, 20, 20}, {PlanOp::Inside, 1, 1, false, 0, 0, 40, 40}},
        4, 1},
       {"writes of two marks keep their order where they overlap",
-       {{Op::Write, 1, 0, false, 0, 0, 20, 20}, {Op::Write, 2, 0, false, 10, 10, 20, 20},
-        {Op::Write, 1, 0, false, 15, 15, 20, 20}, {Op::Inside, 1, 2, false, 0, 0, 40, 40},
-        {Op::Inside, 2, 1, false, 0, 0, 40, 40}},
+       {{PlanOp::Write, 1, 0, false, 0, 0, 20, 20}, {PlanOp::Write, 2, 0, false, 10, 10, 20, 20},
+        {PlanOp::Write, 1, 0, false, 15, 15, 20, 20}, {PlanOp::Inside, 1, 2, false, 0, 0, 40, 40},
+        {PlanOp::Inside, 2, 1, false, 0, 0, 40, 40}},
        5, 2},
       {"vessels apart share one mark and draw in three batches",
-       {{Op::Write, 1, 0, false, 2, 2, 12, 12}, {Op::Inside, 1, 1, false, 2, 2, 12, 8}, {Op::Off, 0, 0, false, 0, 0, 16, 16},
-        {Op::Write, 2, 0, false, 22, 2, 12, 12}, {Op::Inside, 2, 1, false, 22, 2, 12, 8}, {Op::Off, 0, 0, false, 20, 0, 16, 16},
-        {Op::Write, 3, 0, false, 42, 2, 12, 12}, {Op::Inside, 3, 1, false, 42, 2, 12, 8}, {Op::Off, 0, 0, false, 40, 0, 16, 16}},
+       {{PlanOp::Write, 1, 0, false, 2, 2, 12, 12}, {PlanOp::Inside, 1, 1, false, 2, 2, 12, 8}, {PlanOp::Off, 0, 0, false, 0, 0, 16, 16},
+        {PlanOp::Write, 2, 0, false, 22, 2, 12, 12}, {PlanOp::Inside, 2, 1, false, 22, 2, 12, 8}, {PlanOp::Off, 0, 0, false, 20, 0, 16, 16},
+        {PlanOp::Write, 3, 0, false, 42, 2, 12, 12}, {PlanOp::Inside, 3, 1, false, 42, 2, 12, 8}, {PlanOp::Off, 0, 0, false, 40, 0, 16, 16}},
        3, 1},
       {"a vessel whose liquid lies over another's mark keeps its own mark",
-       {{Op::Write, 1, 0, false, 2, 2, 12, 12}, {Op::Inside, 1, 1, false, 2, 2, 12, 8}, {Op::Off, 0, 0, false, 0, 0, 16, 16},
-        {Op::Write, 2, 0, false, 8, 4, 12, 12}, {Op::Inside, 2, 1, false, 4, 4, 16, 8}, {Op::Off, 0, 0, false, 6, 2, 16, 16}},
+       {{PlanOp::Write, 1, 0, false, 2, 2, 12, 12}, {PlanOp::Inside, 1, 1, false, 2, 2, 12, 8}, {PlanOp::Off, 0, 0, false, 0, 0, 16, 16},
+        {PlanOp::Write, 2, 0, false, 8, 4, 12, 12}, {PlanOp::Inside, 2, 1, false, 4, 4, 16, 8}, {PlanOp::Off, 0, 0, false, 6, 2, 16, 16}},
        6, 2},
       {"a test outside a mark over another group's mark keeps its own mark",
-       {{Op::Write, 1, 0, false, 2, 2, 12, 12}, {Op::Outside, 1, 1, false, 0, 0, 20, 20},
-        {Op::Write, 2, 0, false, 40, 40, 12, 12}, {Op::Outside, 2, 1, false, 0, 0, 60, 60}},
+       {{PlanOp::Write, 1, 0, false, 2, 2, 12, 12}, {PlanOp::Outside, 1, 1, false, 0, 0, 20, 20},
+        {PlanOp::Write, 2, 0, false, 40, 40, 12, 12}, {PlanOp::Outside, 2, 1, false, 0, 0, 60, 60}},
        4, 2},
       {"a group inside another group keeps its own mark",
-       {{Op::Write, 1, 0, false, 2, 2, 30, 30}, {Op::Write, 2, 1, false, 10, 10, 10, 10},
-        {Op::Inside, 2, 0, false, 10, 10, 10, 10}, {Op::Inside, 1, 1, false, 2, 2, 30, 30}},
+       {{PlanOp::Write, 1, 0, false, 2, 2, 30, 30}, {PlanOp::Write, 2, 1, false, 10, 10, 10, 10},
+        {PlanOp::Inside, 2, 0, false, 10, 10, 10, 10}, {PlanOp::Inside, 1, 1, false, 2, 2, 30, 30}},
        4, 2},
       {"a clear of the stencil is never passed",
-       {{Op::Off, 0, 0, false, 0, 0, 10, 10}, {Op::Write, 1, 1, false, 40, 40, 10, 10, true},
-        {Op::Off, 0, 0, false, 20, 0, 10, 10}},
+       {{PlanOp::Off, 0, 0, false, 0, 0, 10, 10}, {PlanOp::Write, 1, 1, false, 40, 40, 10, 10, true},
+        {PlanOp::Off, 0, 0, false, 20, 0, 10, 10}},
        3, 1},
   };
   for (const Case& c : cases) {
@@ -164,8 +164,8 @@ TEST_F(BatchPlannerTest, BatchesMoveOnlyWhereNoPixelCanChange) {
 
 TEST_F(BatchPlannerTest, WithoutTheGuardsSharingAndMovingWouldShowOtherPixels) {
   // the two unsafe steps the planner refuses, made by hand: the pixels tell
-  DrawList built = listOf({{Op::Write, 1, 0, false, 2, 2, 12, 12}, {Op::Inside, 1, 1, false, 2, 2, 12, 8},
-                           {Op::Write, 2, 0, false, 8, 4, 12, 12}, {Op::Inside, 2, 1, false, 4, 4, 16, 8}});
+  DrawList built = listOf({{PlanOp::Write, 1, 0, false, 2, 2, 12, 12}, {PlanOp::Inside, 1, 1, false, 2, 2, 12, 8},
+                           {PlanOp::Write, 2, 0, false, 8, 4, 12, 12}, {PlanOp::Inside, 2, 1, false, 4, 4, 16, 8}});
   DrawList shared = built;
   shared.batches[2].state.stencilRef = shared.batches[3].state.stencilRef = 1;
   EXPECT_GT(differ(built, shared), 0) << "the second liquid would show inside the first vessel's mark";
@@ -174,8 +174,8 @@ TEST_F(BatchPlannerTest, WithoutTheGuardsSharingAndMovingWouldShowOtherPixels) {
   EXPECT_EQ(differ(built, planned), 0);
   EXPECT_NE(planned.batches[0].state.stencilRef, planned.batches.back().state.stencilRef);
 
-  DrawList order = listOf({{Op::Off, 0, 0, false, 0, 0, 20, 20}, {Op::Off, 0, 1, false, 10, 10, 20, 20},
-                           {Op::Off, 0, 0, false, 15, 15, 20, 20}});
+  DrawList order = listOf({{PlanOp::Off, 0, 0, false, 0, 0, 20, 20}, {PlanOp::Off, 0, 1, false, 10, 10, 20, 20},
+                           {PlanOp::Off, 0, 0, false, 15, 15, 20, 20}});
   DrawList swapped = order;
   std::swap(swapped.batches[1], swapped.batches[2]);
   EXPECT_GT(differ(order, swapped), 0) << "overlapping sprites drawn the other way round";
@@ -187,16 +187,16 @@ TEST_F(BatchPlannerTest, RandomListsLookTheSameAfterPlanning) {
   int before = 0, after = 0;
   for (int round = 0; round < 400; ++round) {
     // few states, so that batches often find one to join; big and small boxes in turn
-    std::vector<Step> steps;
+    std::vector<PlanStep> steps;
     int n = 8 + pick(30), refs = 1 + round % 3;
     float cutoff = round % 4 < 2 ? 0.2f : 0.6f;
     for (int i = 0; i < n; ++i) {
-      Step s;
+      PlanStep s;
       int kind = pick(10);
-      s.op = kind < 4 ? Op::Off : kind < 7 ? Op::Write : kind < 9 ? Op::Inside : Op::Outside;
+      s.op = kind < 4 ? PlanOp::Off : kind < 7 ? PlanOp::Write : kind < 9 ? PlanOp::Inside : PlanOp::Outside;
       s.ref = uint8_t(1 + pick(refs));
-      s.pic = s.op == Op::Write ? pick(2) : pick(3);
-      s.additive = s.op != Op::Write && pick(5) == 0;
+      s.pic = s.op == PlanOp::Write ? pick(2) : pick(3);
+      s.additive = s.op != PlanOp::Write && pick(5) == 0;
       s.x = float(pick(52)) - 2;
       s.y = float(pick(52)) - 2;
       s.w = float(2 + pick(round % 2 ? 8 : 24));
