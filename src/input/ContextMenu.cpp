@@ -11,6 +11,7 @@
 #include "mechanics/Mechanic.h"
 #include "mechanics/MotorWheel.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/Idle.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/gui/Graphic.h"
@@ -453,7 +454,12 @@ void ContextMenu::Gravity() {
     bool on = !tp->gravity;
     playEffect(on ? GravityOn : GravityOff);
     for (GameObject* o : targets())
-      if (Properties* p = o->getComponent<Properties>()) p->gravity = on;
+      if (Properties* p = o->getComponent<Properties>()) {
+        p->gravity = on;
+        // a prop at rest takes the new gravity on its next step, and one left floating falls
+        eng::Idle::wake(*o);
+        if (Rigidbody2D* rb = p->rb.get()) rb->wakeUp();
+      }
   }
   Close();
 }

@@ -2,6 +2,7 @@
 // which must bring it back so that it reacts as a prop that never rested would.
 #include <gtest/gtest.h>
 
+#include "input/ContextMenu.h"
 #include "platform/core/Idle.h"
 #include "world/UndoBehaviour.h"
 #include "world/WorldFixture.h"
@@ -108,3 +109,18 @@ TEST_F(IdleWorldTest, CopiesUndoneAndRedonePropsRunLikeNewOnes) {
 }
 
 }  // namespace
+
+TEST_F(IdleWorldTest, GravitySwitchedOnFromTheMenuDropsARestingFloatingProp) {
+  Item crate = item("Crate", {0, 3});
+  crate.props->gravity = false;
+  frames(150);
+  ASSERT_TRUE(Idle::parked(*crate.obj)) << "floating without gravity, asleep and parked";
+  const float y = crate.obj->transform().position().y;
+  GameObject* m = scene.create("Menu");
+  auto* menu = m->addComponent<ContextMenu>();
+  menu->trg = crate.obj;
+  menu->Gravity();
+  frames(30);
+  EXPECT_TRUE(crate.props->gravity);
+  EXPECT_LT(crate.obj->transform().position().y, y - 0.5f) << "with gravity back it falls";
+}
