@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Idle.h"
 #include "platform/time/Scheduler.h"
@@ -8,11 +9,24 @@
 
 namespace eng {
 
+namespace {
+
+/// Runs f on each of the scene's services. A service made while they run (a component switched on
+/// by a contact report asks for one) joins from the next phase: the walk keeps its own copy of the
+/// list, which making a service reorders and may move.
+template <class F>
+void forEachEngineService(Scene& scene, F&& f) {
+  const std::vector<SceneService*> list = scene.services();
+  for (SceneService* s : list) f(*s);
+}
+
+}  // namespace
+
 void Engine::physicsStep() {
   Time::beginStep();
   scene_.runStarts();
   scene_.runHook(Scene::HookStep);
-  for (auto* s : scene_.services()) s->physicsStep(Time::fixedDeltaTime);
+  forEachEngineService(scene_, [](SceneService& s) { s.physicsStep(Time::fixedDeltaTime); });
   Scheduler::instance().resumePhysicsStep();
   scene_.flushDestroy();
   Time::endStep();
@@ -24,9 +38,9 @@ void Engine::framePhase() {
   Scheduler::instance().resumeFrame();
   Scheduler::instance().runInvokes();
   scene_.runHook(Scene::HookLateFrame);
-  for (auto* s : scene_.services()) s->afterFrame();
+  forEachEngineService(scene_, [](SceneService& s) { s.afterFrame(); });
   scene_.flushDestroy();
-  for (auto* s : scene_.services()) s->render();
+  forEachEngineService(scene_, [](SceneService& s) { s.render(); });
   Scheduler::instance().resumeEndOfFrame();
   scene_.flushDestroy();
   scene_.applyPendingLoad();
@@ -36,7 +50,7 @@ void Engine::framePhase() {
 void Engine::frame(float realDt) {
   realDt = std::clamp(realDt, 0.f, 0.1f);
   Time::beginFrame(realDt);
-  for (auto* s : scene_.services()) s->beginFrame();
+  forEachEngineService(scene_, [](SceneService& s) { s.beginFrame(); });
   Idle::recheck();
   accumulator_ += double(realDt) * Time::timeScale();
   int n = 0;
@@ -52,7 +66,7 @@ void Engine::frame(float realDt) {
 
 void Engine::steps(int n) {
   Time::beginFrame(0);
-  for (auto* s : scene_.services()) s->beginFrame();
+  forEachEngineService(scene_, [](SceneService& s) { s.beginFrame(); });
   Idle::recheck();
   for (int i = 0; i < n; ++i) physicsStep();
   Time::syncToFixed();

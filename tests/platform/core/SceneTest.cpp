@@ -217,3 +217,44 @@ TEST_F(SceneTest, PhysicsStepCountFollowsTheTimeScale) {
     EXPECT_NEAR(Time::stepCount(), c.steps, 1) << "time scale " << c.scale;
   }
 }
+
+namespace {
+// Services that make more services while the engine runs them, as a component switched on by a
+// contact report does when it asks for a service the scene does not have yet.
+template <int N>
+struct MadeLater : SceneService {
+  explicit MadeLater(Scene&) {}
+  int order() const override { return -N; }  // each new one sorts in front of the others
+  void physicsStep(float) override { ++steps; }
+  int steps = 0;
+};
+struct ServiceMaker : SceneService {
+  explicit ServiceMaker(Scene& s) : scene(s) {}
+  void physicsStep(float) override {
+    ++steps;
+    if (steps == 1) {
+      scene.service<MadeLater<1>>();
+      scene.service<MadeLater<2>>();
+      scene.service<MadeLater<3>>();
+    }
+  }
+  Scene& scene;
+  int steps = 0;
+};
+}  // namespace
+
+TEST_F(SceneTest, AServiceMadeWhileTheServicesRunJoinsFromTheNextStep) {
+  auto& after = scene.service<MadeLater<-1>>();  // runs after the maker in every step
+  auto& maker = scene.service<ServiceMaker>();
+  engine.steps(1);
+  EXPECT_EQ(after.steps, 1);
+  EXPECT_EQ(maker.steps, 1);
+  ASSERT_NE(scene.findService<MadeLater<3>>(), nullptr);
+  EXPECT_EQ(scene.findService<MadeLater<3>>()->steps, 0) << "made during the step: it starts with the next";
+  engine.steps(2);
+  EXPECT_EQ(maker.steps, 3) << "the maker runs once a step, not again for the services it made";
+  for (int got : {scene.findService<MadeLater<1>>()->steps, scene.findService<MadeLater<2>>()->steps,
+                  scene.findService<MadeLater<3>>()->steps})
+    EXPECT_EQ(got, 2);
+  EXPECT_EQ(after.steps, 3);
+}
