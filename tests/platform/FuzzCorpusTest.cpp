@@ -54,6 +54,7 @@ TEST(FuzzCorpus, TemplatesSpawnAndStepFromEverySeedFile) {
   EXPECT_GE(runCorpus("template", fuzz::templateSpawn), 10);
   EXPECT_TRUE(log.contains("Template failed: fuzz.json: JSON nested deeper than 256") ||
               log.contains("children nested deeper than")) << "the deep seeds are refused";
+  EXPECT_TRUE(log.contains("is copied into itself while being created")) << "buttons that copy themselves stop";
 }
 
 TEST(FuzzCorpus, ConsoleLinesFromEverySeedFile) { EXPECT_GE(runCorpus("console", fuzz::consoleLines), 4); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/Idle.h"
 #include "platform/time/Scheduler.h"
@@ -73,6 +74,28 @@ GameObject* Scene::create(std::string name, GameObject* parent) {
 }
 
 namespace {
+// Objects made by creation hooks while one top-level tree is being created (activateTree). A tree
+// that copies itself several times when created grows by powers of its copies even within the
+// nesting bound; beyond this many, further copies are bare and stay inactive.
+constexpr size_t kCreationBudget = 20000;
+int g_creationNesting = 0;
+size_t g_creationMade = 0;
+bool g_creationBudgetLogged = false, g_creationNestingLogged = false, g_creationIntoItselfLogged = false;
+bool creationBudgetSpent() { return g_creationNesting > 0 && g_creationMade >= kCreationBudget; }
+// A creation hook copying an object into itself (a preset naming its own object or an ancestor)
+// would make a copy that copies itself again: the copy is a bare stand-in instead.
+bool copiesIntoItself(const GameObject& original, const GameObject* parent) {
+  if (g_creationNesting == 0) return false;
+  for (const GameObject* p = parent; p; p = p->parent())
+    if (p == &original) {
+      if (!std::exchange(g_creationIntoItselfLogged, true))
+        Log::error(original.name + " is copied into itself while being created (a template that copies itself?): "
+                   "the copy is left empty");
+      return true;
+    }
+  return false;
+}
+
 struct RemapVisitor : FieldVisitor {
   const CloneMap& map;
   explicit RemapVisitor(const CloneMap& m) : map(m) {}
@@ -80,7 +103,7 @@ struct RemapVisitor : FieldVisitor {
 };
 
 std::unique_ptr<GameObject> cloneTree(Scene& scene, const GameObject& src, GameObject* parent, CloneMap& map,
-                                      std::vector<Component*>& made) {
+                                      std::vector<Component*>& made, bool bare = false) {
   auto obj = std::make_unique<GameObject>(scene, src.name);
   obj->tag = src.tag;
   obj->setLayer(src.layer());
@@ -92,6 +115,7 @@ std::unique_ptr<GameObject> cloneTree(Scene& scene, const GameObject& src, GameO
   t.setLocalEulerAngles(st.localEulerAngles());
   t.setLocalScale(st.localScale());
   map.add(src, *obj);
+  if (bare || (g_creationNesting > 0 && g_creationMade++ >= kCreationBudget)) return obj;  // a bare stand-in
   for (auto& c : src.components()) {
     auto copy = c->cloneComponent();
     map.add(*c, *copy);
@@ -106,7 +130,7 @@ std::unique_ptr<GameObject> cloneTree(Scene& scene, const GameObject& src, GameO
 GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
   CloneMap map;
   std::vector<Component*> made;
-  auto copy = cloneTree(*this, original, parent, map, made);
+  auto copy = cloneTree(*this, original, parent, map, made, copiesIntoItself(original, parent));
   copy->name += "(Clone)";
   copy->persistent = false;
   RemapVisitor remap(map);
@@ -123,7 +147,7 @@ GameObject* Scene::instantiate(const GameObject& original, Vec3 position, float 
   bool wasActive = original.activeSelf();
   CloneMap map;
   std::vector<Component*> made;
-  auto copy = cloneTree(*this, original, parent, map, made);
+  auto copy = cloneTree(*this, original, parent, map, made, copiesIntoItself(original, parent));
   copy->name += "(Clone)";
   RemapVisitor remap(map);
   for (Component* c : made) c->visit(remap);
@@ -281,16 +305,30 @@ void Scene::activateTree(GameObject& root) {
   // Creation hooks may make objects, whose own hooks run inside this call. A tree that makes a
   // copy of itself when it is created (a preset that names its own object) would go on until the
   // stack runs out: beyond kMaxCreationNesting levels the deeper copy stays inactive instead.
+  // Copies that copy themselves several times multiply within that depth: after kCreationBudget
+  // objects made within one top-level creation, further ones stay inactive (one log line).
   constexpr int kMaxCreationNesting = 64;
-  static int nesting = 0;
+  int& nesting = g_creationNesting;
+  if (nesting == 0) {
+    g_creationMade = 0;
+    g_creationBudgetLogged = g_creationNestingLogged = g_creationIntoItselfLogged = false;
+  }
   if (nesting >= kMaxCreationNesting) {
-    Log::error("Objects made while creating others nest deeper than " + std::to_string(kMaxCreationNesting) +
-               " levels (a template that copies itself?): " + root.name + " stays inactive");
+    if (!std::exchange(g_creationNestingLogged, true))
+      Log::error("Objects made while creating others nest deeper than " + std::to_string(kMaxCreationNesting) +
+                 " levels (a template that copies itself?): " + root.name + " stays inactive");
+    return;
+  }
+  if (creationBudgetSpent()) {
+    if (!std::exchange(g_creationBudgetLogged, true))
+      Log::error("More than " + std::to_string(kCreationBudget) +
+                 " objects made while creating one (a template that copies itself?): " + root.name +
+                 " and further ones stay inactive");
     return;
   }
   struct Nest {
-    Nest() { ++nesting; }
-    ~Nest() { --nesting; }
+    Nest() { ++g_creationNesting; }
+    ~Nest() { --g_creationNesting; }
   } nest;
   std::vector<Component*> comps;
   std::vector<GameObject*> objs;

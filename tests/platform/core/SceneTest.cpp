@@ -135,23 +135,88 @@ TEST_F(SceneTest, CloningRemapsInternalReferencesAndKeepsExternalOnes) {
   EXPECT_NE(chand->getComponent<Recorder>(), r2);
 }
 
-TEST_F(SceneTest, AnObjectThatCopiesItselfWhenCreatedStopsAtABoundedDepth) {
+namespace {
+/// An inactive object whose SelfCopier copies the object itself when it becomes active.
+coretest::SelfCopier* selfCopier(Scene& scene, int copies, bool atRoot) {
   GameObject* a = scene.create("Copier");
   a->setActive(false);
-  a->addComponent<coretest::SelfCopier>()->preset = Ref<GameObject>(a);
+  auto* c = a->addComponent<coretest::SelfCopier>();
+  c->preset = Ref<GameObject>(a);
+  c->copies = copies;
+  c->atRoot = atRoot;
+  return c;
+}
+}  // namespace
+
+TEST_F(SceneTest, AnObjectThatCopiesItselfWhenCreatedStopsAtABoundedDepth) {
+  // Each copy is made at the top of the scene by the creation of the one before.
+  GameObject* a = &selfCopier(scene, 1, true)->gameObject();
+  LogCapture log;
   a->setActive(true);
-  int depth = 0, inactive = 0;
-  for (GameObject* o = a; o;) {
-    ++depth;
-    if (!o->activeInHierarchy()) ++inactive;
-    o = o->children().empty() ? nullptr : o->children().back().get();
-  }
-  EXPECT_GT(depth, 10) << "copies are made while the nesting is shallow";
-  EXPECT_LE(depth, 70) << "and stop instead of running until the stack is gone";
+  int made = 0, inactive = 0;
+  for (auto& r : scene.roots())
+    if (r.get() != a) {
+      ++made;
+      if (!r->activeInHierarchy()) ++inactive;
+    }
+  EXPECT_GT(made, 10) << "copies are made while the nesting is shallow";
+  EXPECT_LE(made, 70) << "and stop instead of running until the stack is gone";
   EXPECT_EQ(inactive, 1) << "only the deepest copy is left inactive";
+  EXPECT_EQ(log.count("nest deeper than 64 levels"), 1);
   a->setActive(false);
   a->setActive(true);
   EXPECT_TRUE(a->activeInHierarchy()) << "the scene goes on working afterwards";
+}
+
+TEST_F(SceneTest, AnObjectThatCopiesItselfSeveralTimesStopsAtABoundedCount) {
+  // Three copies a level within 64 levels would be 3^64 objects: one creation makes at most the
+  // budget, and the rest of the scene goes on.
+  GameObject* a = &selfCopier(scene, 3, true)->gameObject();
+  LogCapture log;
+  a->setActive(true);
+  size_t all = 0, active = 0;
+  for (auto& r : scene.roots()) {
+    ++all;
+    if (r->activeInHierarchy()) ++active;
+  }
+  EXPECT_GE(all, 20000u) << "copies are made until the budget";
+  EXPECT_LE(active, 20001u);
+  EXPECT_LT(all, 20000u + 64 * 3) << "those asked for after it are bare stand-ins, one per open request";
+  EXPECT_EQ(log.count("objects made while creating one"), 1);
+  EXPECT_EQ(log.count("nest deeper than 64 levels"), 1) << "one line, not one per copy";
+  GameObject* plain = scene.create("Plain");
+  GameObject* later = scene.create("Later");
+  later->setActive(false);
+  auto* two = later->addComponent<coretest::SelfCopier>();
+  two->preset = Ref<GameObject>(plain);
+  two->copies = 2;
+  later->setActive(true);
+  ASSERT_EQ(later->children().size(), 2u);
+  for (auto& ch : later->children())
+    EXPECT_TRUE(ch->activeInHierarchy()) << "the next creation has a budget of its own";
+}
+
+TEST_F(SceneTest, AnObjectCopiedIntoItselfWhileCreatedGetsEmptyCopies) {
+  // A preset naming its own object, the copies going under it: each copy would copy the grown
+  // object again. The copies asked for are there (the code asking holds them) but empty.
+  coretest::SelfCopier* c = selfCopier(scene, 3, false);
+  GameObject* a = &c->gameObject();
+  GameObject* child = scene.create("Child", a);
+  child->addComponent<Recorder>();
+  LogCapture log;
+  a->setActive(true);
+  ASSERT_EQ(a->children().size(), 4u);
+  for (size_t i = 1; i < 4; ++i) {
+    GameObject* copy = a->children()[i].get();
+    EXPECT_EQ(copy->name, "Copier(Clone)");
+    EXPECT_TRUE(copy->children().empty());
+    EXPECT_EQ(copy->getComponent<coretest::SelfCopier>(), nullptr);
+  }
+  EXPECT_EQ(log.count("Copier is copied into itself while being created"), 1);
+  GameObject* copy = scene.instantiate(*a);
+  EXPECT_EQ(copy->children().size(), 7u) << "copied from outside a creation, the whole tree comes (and its own "
+                                             "creation adds three empty copies)";
+  EXPECT_NE(copy->getComponent<coretest::SelfCopier>(), nullptr);
 }
 
 TEST_F(SceneTest, TransformsComposeAndMirror) {

@@ -63,18 +63,23 @@ class Idle : public eng::Component {
   void visit(eng::FieldVisitor& v) override { v("n", n); }
 };
 
-/// Makes a copy of `preset` under its own object when created: naming its own object, every copy
-/// makes another (the way a broken template or mod would).
+/// Makes `copies` copies of `preset` when created, under its own object or (atRoot) at the top of
+/// the scene: naming its own object, every copy makes more (the way a broken template or mod would).
 class SelfCopier : public eng::Component {
   COMPONENT(SelfCopier, eng::Component)
  public:
   eng::Ref<eng::GameObject> preset;
+  int copies = 1;
+  bool atRoot = false;
   void visit(eng::FieldVisitor& v) override {
     Super::visit(v);
     v("preset", preset);
+    v("copies", copies);
+    v("atRoot", atRoot);
   }
   void onCreate() {
-    if (eng::GameObject* p = preset.get()) scene().instantiate(*p, &gameObject());
+    for (int i = 0; i < copies; ++i)
+      if (eng::GameObject* p = preset.get()) scene().instantiate(*p, atRoot ? nullptr : &gameObject());
   }
 };
 
