@@ -8,6 +8,8 @@
 # FUZZ_BUILD names another build folder with the targets (./test uses build/check).
 # FUZZ_SEED (default 1) picks libFuzzer's seed: runs side by side with different seeds try
 # different inputs (FUZZ_SEED=2 scripts/fuzz.sh 300000 template_fuzz beside FUZZ_SEED=3 ...).
+# FUZZ_TIMEOUT (seconds one input may take, default 30) and FUZZ_RSS_MB (the memory one fuzzing
+# process may reach, default 2048) catch hangs and growth.
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 runs="${1:-2000}"
@@ -44,9 +46,11 @@ for t in "${targets[@]}"; do
   grep -q 'fuzz/FuzzApp.h' "$root/tests/fuzz/$t.cpp" 2> /dev/null && game=(-detect_leaks=0 -entropic=0)
   work="$(mktemp -d)"
   start=$(date +%s)
-  if "$bin/$t" "${game[@]}" -runs="$runs" -seed="${FUZZ_SEED:-1}" -timeout=30 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1 \
+  echo "fuzz: $t: $runs runs (log: $work.log)"
+  if "$bin/$t" "${game[@]}" -runs="$runs" -seed="${FUZZ_SEED:-1}" -timeout="${FUZZ_TIMEOUT:-30}" -rss_limit_mb="${FUZZ_RSS_MB:-2048}" -max_len=65536 -print_final_stats=1 \
        -artifact_prefix="$bin/artifacts/$t-" "$work" "${seeds[@]}" > "$work.log" 2>&1; then
-    echo "fuzz: $t passed $runs runs ($(( $(date +%s) - start )) s, seeds from ${seeds[*]:-none})"
+    peak="$(sed -n 's/^stat::peak_rss_mb: *//p' "$work.log" | tail -1)"
+    echo "fuzz: $t passed $runs runs ($(( $(date +%s) - start )) s, peak ${peak:-?} MB, seeds from ${seeds[*]:-none})"
   else
     echo "fuzz: $t FAILED (log: $work.log, inputs: $bin/artifacts/)"
     tail -40 "$work.log"

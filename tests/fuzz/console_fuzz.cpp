@@ -1,7 +1,7 @@
 // Fuzz target of console command lines (libFuzzer): the bytes are up to eight lines typed at the
 // game's console, run in the real program (headless, the Empty scene with every template). Any
 // line is refused with a message or does its work, never a crash or undefined behaviour. Lines
-// that would end the program or write files (quit, dump FILE, screenshot, savegroup) are left
+// that would end the program or write files (quit, dump, screenshot, savegroup) are left
 // out, and step and frame counts are kept short so each input stays quick.
 // Built as a fuzzer when FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION is defined; the test program
 // runs the seed corpus through the same function.
@@ -20,7 +20,9 @@ bool allowed(const std::string& line) {
   eng::Console::Args w = eng::Console::split(line);
   if (w.empty()) return true;
   const std::string& c = w[0];
-  if (c == "quit" || c == "screenshot" || c == "savegroup" || c == "exec" || (c == "dump" && w.size() > 1)) return false;
+  // dump writes out the whole scene, tens of milliseconds each time: inputs that kept it made the
+  // run crawl to a tenth of its speed.
+  if (c == "quit" || c == "screenshot" || c == "savegroup" || c == "exec" || c == "dump") return false;
   if (c == "step" || c == "frames") {
     long n = 0;
     return w.size() < 2 || (eng::Console::toLong(w[1], n) && n <= 20);
@@ -31,6 +33,7 @@ bool allowed(const std::string& line) {
 
 int consoleLines(const std::uint8_t* data, std::size_t size) {
   app::App& a = fuzzApp();
+  static const std::size_t emptyRoots = a.scene().roots().size();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   int lines = 0;
   std::size_t start = 0;
@@ -44,8 +47,10 @@ int consoleLines(const std::uint8_t* data, std::size_t size) {
   }
   a.scene().applyPendingLoad();
   a.runFrame();
-  // A long run does not pile objects up: the scene starts again when it holds many.
-  if (a.scene().roots().size() > 200) {
+  // A long run does not pile objects up: the scene starts again when it holds a few dozen more
+  // than the empty one. (With a couple of hundred, each input that dumps the scene or steps it
+  // took seconds, and the run crawled.)
+  if (a.scene().roots().size() > emptyRoots + 40) {
     a.scene().loadScene("Empty");
     a.scene().applyPendingLoad();
   }
