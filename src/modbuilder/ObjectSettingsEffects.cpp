@@ -85,7 +85,7 @@ void EffectSelect::dropEffect() {
 
 void EffectSelect::onFrame() {
   int n = int(effects.size());
-  if (n > 0) index = ((index % n) + n) % n;
+  index = n > 0 ? ((index % n) + n) % n : 0;  // a file's index may be anything, the list empty
   if (!thisEffect && index != 0 && ticker < 0 && index < n)
     if (GameObject* tpl = effects[size_t(index)].get()) {
       GameObject* parent = previewParent.get();

@@ -185,6 +185,18 @@ TEST_F(ObjectSettingsTest, EffectStepsWrapBothWaysAndEffectZeroShowsTheNoEffects
   EXPECT_EQ(e->previewParent->children().size(), 0u);
 }
 
+TEST_F(ObjectSettingsTest, AChooserWithoutEffectsShowsNoEffectWhateverItsIndex) {
+  // As a template may make it: no list of effects, and an index below zero.
+  GameObject* o = scene.create("Chooser");
+  o->setActive(false);
+  auto* e = o->addComponent<EffectSelect>();
+  e->index = -23;
+  o->setActive(true);
+  frame();
+  EXPECT_EQ(e->index, 0);
+  EXPECT_EQ(e->thisEffect.get(), nullptr);
+}
+
 TEST_F(ObjectSettingsTest, AtMostOneNewEffectASecondAndApplyHandsOnEffectAndColour) {
   EffectSelect* e = modbuilder::makeEffectSelect(scene, *ModMenuGlobalSettings::mainCanvas);
   e->NextEffect();
