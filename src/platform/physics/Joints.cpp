@@ -379,9 +379,24 @@ void HingeJoint2D::setMotor(float speedDeg, float maxTorque) {
       !usable(maxTorque, 0, lim::kMaxJointForce, "maxMotorTorque"))
     return;
   if (speedDeg == motorSpeed_ && maxTorque == maxMotorTorque_ && joint_ && !liveChanged()) return;
+  // Posing limbs move the speed every step. When everything else is as last handed over (and
+  // limits in use are sound, so nothing would be refused again), only speed and torque go in:
+  // the values were checked above, the rest would be written unchanged.
+  bool onlyMotor = joint_ && !liveChanged() &&
+                   (!useLimits_ || (lim::within(lower_, -lim::kMaxJointAngle, lim::kMaxJointAngle) &&
+                                    lim::within(upper_, -lim::kMaxJointAngle, lim::kMaxJointAngle) && lower_ <= upper_));
   motorSpeed_ = speedDeg;
   maxMotorTorque_ = maxTorque;
-  applyChange("changing a motor");
+  if (!onlyMotor) {
+    applyChange("changing a motor");
+    return;
+  }
+  if (!canChange("changing a motor")) return;
+  auto* j = as<b2RevoluteJoint>(joint_);
+  j->SetMotorSpeed(motorSpeed_ * kDeg2Rad);
+  j->SetMaxMotorTorque(maxMotorTorque_);
+  aSpeed_ = motorSpeed_;
+  aTorque_ = maxMotorTorque_;
 }
 
 void HingeJoint2D::setReferenceAngle(float deg) {
