@@ -57,6 +57,39 @@ TEST_F(JointTest, HingeLimitsSwitchAtRunTimeAndTheMotorTurns) {
   EXPECT_NEAR(body(bar)->angularVelocity(), 90, 1);
 }
 
+TEST_F(JointTest, HingeMotorSpeedChangedEveryStepKeepsTheLimitsAndSwitches) {
+  // A posing limb changes only its motor's speed and torque each step: the limits and the motor
+  // switch set before still hold, and a switch changed in between is handed over with the speed.
+  Physics2D::setGravity({0, 0});
+  GameObject* bar = box("Bar", {1, 0}, {2, 0.2f});
+  body(bar)->setAngularDrag(0);
+  auto* hinge = bar->addComponent<HingeJoint2D>();
+  hinge->setAnchor({-1, 0});
+  hinge->setLimits(-10, 10);
+  hinge->setUseLimits(true);
+  hinge->setUseMotor(true);
+  engine.steps(1);
+  for (int i = 0; i < 40; ++i) {
+    hinge->setMotor(60 + float(i), 1000);
+    engine.steps(1);
+  }
+  EXPECT_NEAR(hinge->jointAngle(), 10, 1) << "held at the upper limit while only the speed changed";
+  hinge->setUseLimits(false);
+  for (int i = 0; i < 10; ++i) {
+    hinge->setMotor(90 + float(i), 1000);
+    engine.steps(1);
+  }
+  EXPECT_NEAR(hinge->jointSpeed(), 99, 1) << "free of the limits, at the last speed";
+  hinge->setUseMotor(false);
+  hinge->setMotor(-90, 1000);
+  engine.steps(5);
+  EXPECT_NEAR(hinge->jointSpeed(), 99, 1) << "a motor switched off does not turn the bar back";
+  hinge->setUseMotor(true);
+  hinge->setMotor(-90, 1000);
+  engine.steps(5);
+  EXPECT_NEAR(hinge->jointSpeed(), -90, 1);
+}
+
 TEST_F(JointTest, HingeAngleIsWithinHalfATurnAndRespectsTheReference) {
   GameObject* a = box("Upper", {0, 0}, {1, 1}, BodyType::Static);
   a->transform().setRotation(350);
