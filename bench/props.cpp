@@ -4,13 +4,19 @@
 // same stacks with sleeping switched off). Each frame of 0.02 s runs the whole game step; the
 // thread CPU time per frame and its ratio to the 20 humans alone are printed at the end. Before
 // that table: the time to spawn 1,000 and 4,000 crates (with their first frame) in a scene with no
-// sound bank, which should grow linearly.
+// sound bank, which should grow linearly. Before those, what Box2D itself costs: a bare b2World
+// with the same bodies and shapes as the game's (20 humans alone, +10000 frozen, +10000 sleeping),
+// stepped as the game steps it, after taking the game's poses, velocities and motors (untimed).
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,6 +29,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsInternal.h"  // the Box2D world, to mirror it
 #include "platform/physics/PhysicsMaterial.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -152,6 +159,161 @@ void BM_Props(benchmark::State& state) {
 }
 BENCHMARK(BM_Props)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.5);
 
+// ---- raw Box2D: the same bodies and shapes, no game ----
+
+struct RawMirror {
+  std::unique_ptr<b2World> world;
+  std::vector<std::pair<b2Body*, b2Body*>> bodies;                      // ours, raw
+  std::vector<std::pair<b2RevoluteJoint*, b2RevoluteJoint*>> hinges;  // ours, raw
+
+  explicit RawMirror(eng::Scene& scene) {
+    b2World& src = scene.service<eng::PhysicsWorld>().impl().world;
+    world = std::make_unique<b2World>(src.GetGravity());
+    std::vector<b2Body*> list;
+    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext()) list.push_back(b);
+    std::reverse(list.begin(), list.end());  // Box2D lists the newest first
+    // The raw world has no contact filter: the bodies of one object tree (a human's limbs) get
+    // one negative group, so that, as in the game, they do not collide with each other.
+    std::map<const eng::GameObject*, int> bodiesOf;
+    auto topOf = [](const b2Body* b) -> const eng::GameObject* {
+      eng::Rigidbody2D* rb = eng::phys::bodyOf(b);
+      if (!rb) return nullptr;
+      const eng::GameObject* top = &rb->gameObject();
+      while (top->parent()) top = top->parent();
+      return top;
+    };
+    for (b2Body* b : list)
+      if (const eng::GameObject* top = topOf(b)) ++bodiesOf[top];
+    std::map<const eng::GameObject*, int16_t> groupOf;
+    std::map<const b2Body*, b2Body*> map;
+    for (b2Body* b : list) {
+      b2BodyDef d;
+      d.type = b->GetType();
+      d.position = b->GetPosition();
+      d.angle = b->GetAngle();
+      d.linearVelocity = b->GetLinearVelocity();
+      d.angularVelocity = b->GetAngularVelocity();
+      d.linearDamping = b->GetLinearDamping();
+      d.angularDamping = b->GetAngularDamping();
+      d.allowSleep = b->IsSleepingAllowed();
+      d.awake = b->IsAwake();
+      d.fixedRotation = b->IsFixedRotation();
+      d.bullet = b->IsBullet();
+      d.gravityScale = b->GetGravityScale();
+      b2Body* c = world->CreateBody(&d);
+      map[b] = c;
+      bodies.emplace_back(b, c);
+      int16_t group = 0;
+      if (const eng::GameObject* top = topOf(b); top && bodiesOf[top] > 1) {
+        auto [it, made] = groupOf.emplace(top, int16_t(0));
+        if (made) it->second = int16_t(-1 - int(groupOf.size()));
+        group = it->second;
+      }
+      std::vector<b2Fixture*> fixtures;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+      std::reverse(fixtures.begin(), fixtures.end());
+      for (b2Fixture* f : fixtures) {
+        b2FixtureDef fd;
+        fd.shape = f->GetShape();
+        fd.density = f->GetDensity();
+        fd.friction = f->GetFriction();
+        fd.restitution = f->GetRestitution();
+        fd.isSensor = f->IsSensor();
+        fd.filter = f->GetFilterData();
+        if (group) fd.filter.groupIndex = group;
+        c->CreateFixture(&fd);
+      }
+      if (d.type == b2_dynamicBody) {
+        b2MassData md;
+        b->GetMassData(&md);
+        c->SetMassData(&md);
+      }
+      c->SetAwake(b->IsAwake());
+    }
+    for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+      if (j->GetType() != e_revoluteJoint) continue;
+      auto* r = static_cast<b2RevoluteJoint*>(j);
+      b2RevoluteJointDef jd;
+      jd.bodyA = map[j->GetBodyA()];
+      jd.bodyB = map[j->GetBodyB()];
+      jd.localAnchorA = r->GetLocalAnchorA();
+      jd.localAnchorB = r->GetLocalAnchorB();
+      jd.referenceAngle = r->GetReferenceAngle();
+      jd.enableLimit = r->IsLimitEnabled();
+      jd.lowerAngle = r->GetLowerLimit();
+      jd.upperAngle = r->GetUpperLimit();
+      jd.enableMotor = r->IsMotorEnabled();
+      jd.motorSpeed = r->GetMotorSpeed();
+      jd.maxMotorTorque = r->GetMaxMotorTorque();
+      hinges.emplace_back(r, static_cast<b2RevoluteJoint*>(world->CreateJoint(&jd)));
+    }
+  }
+
+  /// Takes the game's poses, velocities and motors for bodies awake on either side (not timed).
+  void follow() {
+    for (auto& [o, r] : bodies) {
+      if (o->GetType() != b2_dynamicBody || (!o->IsAwake() && !r->IsAwake())) continue;
+      r->SetTransform(o->GetPosition(), o->GetAngle());
+      r->SetLinearVelocity(o->GetLinearVelocity());
+      r->SetAngularVelocity(o->GetAngularVelocity());
+      r->SetAwake(o->IsAwake());
+    }
+    for (auto& [o, r] : hinges) {
+      r->EnableMotor(o->IsMotorEnabled());
+      r->SetMotorSpeed(o->GetMotorSpeed());
+      r->SetMaxMotorTorque(o->GetMaxMotorTorque());
+      r->EnableLimit(o->IsLimitEnabled());
+    }
+  }
+};
+
+struct RawRow {
+  double raw = 0, game = 0;
+  long steps = 0, frames = 0;
+};
+std::map<int, RawRow>& rawRows() {
+  static std::map<int, RawRow> r;
+  return r;
+}
+
+/// The same case beside its raw Box2D mirror: each frame the mirror takes the game's state, then
+/// takes as many steps as the game's frame did.
+void BM_PropsRaw(benchmark::State& state) {
+  const int index = int(state.range(0));
+  const Case cs = kCases[index];
+  World w(20);
+  w.addProps(cs.kind, cs.n);
+  for (int i = 0; i < 150 || (cs.kind == Kind::Sleeping && i < 600 && w.awakeProps() > 0); ++i) w.engine.frame(kH);
+  RawMirror m(w.scene);
+  RawRow& row = rawRows()[index];
+  for (auto _ : state) {
+    double raw = 0, game = 0;
+    for (int i = 0; i < kFramesPerIteration; ++i) {
+      double t0 = threadSeconds();
+      w.engine.frame(kH);
+      double t1 = threadSeconds();
+      game += t1 - t0;
+      m.follow();
+      for (int s = 0; s < w.engine.lastSteps(); ++s) {
+        double t2 = threadSeconds();
+        m.world->Step(kH, 8, 3);
+        raw += threadSeconds() - t2;
+      }
+      row.steps += w.engine.lastSteps();
+    }
+    row.raw += raw;
+    row.game += game;
+    row.frames += kFramesPerIteration;
+    state.SetIterationTime(raw + game);
+  }
+  state.SetLabel(kNames[index]);
+  int rawAwake = 0;
+  for (auto& [o, r] : m.bodies) rawAwake += r->GetType() == b2_dynamicBody && r->IsAwake();
+  state.counters["raw_bodies_awake"] = rawAwake;
+  state.counters["raw_contacts"] = m.world->GetContactCount();
+}
+BENCHMARK(BM_PropsRaw)->Arg(0)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(0.5);
+
 std::map<int, double>& spawnTimes() {
   static std::map<int, double> r;
   return r;
@@ -192,6 +354,19 @@ int main(int argc, char** argv) {
   if (sp.count(1000) && sp.count(4000))
     std::printf("\nspawn  1000 crates: %.1f ms, 4000 crates: %.1f ms, ratio %.2f (goal <= 5)\n", 1e3 * sp[1000],
                 1e3 * sp[4000], sp[4000] / sp[1000]);
+  if (!rawRows().empty()) {
+    std::printf("\nraw Box2D beside the game (same bodies and shapes, stepped as the game steps)\n");
+    std::printf("%-16s  %14s  %14s  %9s  %10s\n", "case", "raw us/frame", "game us/frame", "raw ratio", "game ratio");
+    const RawRow* base = rawRows().count(0) ? &rawRows()[0] : nullptr;
+    for (auto& [i, r] : rawRows()) {
+      if (!r.frames) continue;
+      double raw = 1e6 * r.raw / double(r.frames), game = 1e6 * r.game / double(r.frames);
+      double rawBase = base && base->frames ? 1e6 * base->raw / double(base->frames) : 0;
+      double gameBase = base && base->frames ? 1e6 * base->game / double(base->frames) : 0;
+      std::printf("%-16s  %14.1f  %14.1f  %9.3f  %10.3f\n", kNames[i], raw, game, rawBase > 0 ? raw / rawBase : 0.0,
+                  gameBase > 0 ? game / gameBase : 0.0);
+    }
+  }
   std::printf("\n%-16s  %10s  %6s   (goals: +10000 frozen <= 1.10, +10000 sleeping <= 1.25)\n", "case", "us/frame",
               "ratio");
   double base = 0;

@@ -1,5 +1,7 @@
 #include "platform/physics/Collider.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -223,12 +225,23 @@ void Collider::rebake(bool force) {
   for (b2ContactEdge* ce = body_->GetContactList(); ce && !touching; ce = ce->next)
     touching = ce->contact->IsTouching() &&
                (colliderOf(ce->contact->GetFixtureA()) == this || colliderOf(ce->contact->GetFixtureB()) == this);
-  bool inPlace = !force && ok && touching && pieces.size() == fixtures_.size();
-  for (size_t i = 0; inPlace && i < pieces.size(); ++i)
-    inPlace = (fixtures_[i]->GetType() == b2Shape::e_circle) == pieces[i].circle;
-  if (inPlace) {
+  bool samePieces = !force && ok && pieces.size() == fixtures_.size();
+  for (size_t i = 0; samePieces && i < pieces.size(); ++i)
+    samePieces = (fixtures_[i]->GetType() == b2Shape::e_circle) == pieces[i].circle;
+  // Remaking fixtures costs Box2D a scan of its move buffer for each one destroyed, and that
+  // buffer grows with every fixture made in the same frame (a thousand props shrinking their
+  // colliders in their first frame). When the collider owns every fixture of its body and
+  // touches nothing, the shapes change in place and get fresh boxes, as remade fixtures would.
+  bool ownsBody = samePieces && !touching;
+  if (ownsBody) {
+    size_t n = 0;
+    for (b2Fixture* f = body_->GetFixtureList(); f && ownsBody; f = f->GetNext(), ++n)
+      ownsBody = colliderOf(f) == this;
+    ownsBody = ownsBody && n == fixtures_.size();
+  }
+  if (samePieces && (touching || ownsBody)) {
     // Same pieces, new size: change the shapes where they are so touching pairs carry on.
-    world_->impl().settleContacts();  // reports being heard keep the points of the old size
+    if (touching) world_->impl().settleContacts();  // reports being heard keep the points of the old size
     for (size_t i = 0; i < pieces.size(); ++i) {
       b2Shape* s = fixtures_[i]->GetShape();
       if (pieces[i].circle) {
@@ -244,13 +257,40 @@ void Collider::rebake(bool force) {
     builtR_ = R;
     builtOffset_ = offset_;
     shapeBuilt();
-    body_->SetTransform(body_->GetPosition(), body_->GetAngle());  // refreshes the broad-phase boxes
-    if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);
+    if (touching) {
+      body_->SetTransform(body_->GetPosition(), body_->GetAngle());  // refreshes the broad-phase boxes
+      if (body_->GetType() == b2_dynamicBody) body_->SetAwake(true);
+    } else {
+      refitBoxes();
+    }
   } else {
     destroyFixtures();
     createFixtures();
   }
   if (rb_) rb_->applyMass();
+}
+
+void Collider::refitBoxes() {
+  // Box2D keeps a broad-phase box that still holds the shape (a shrunken one keeps its old,
+  // larger box), so the body is put once where no box of it could hold the shape, then back:
+  // each fixture ends with the box a newly made one gets. Contacts are found at the next step,
+  // from where the body is then.
+  const b2Vec2 at = body_->GetPosition();
+  const float angle = body_->GetAngle();
+  float reach = 0;
+  auto holdReach = [&](const b2AABB& box) {
+    reach = std::max({reach, std::fabs(box.lowerBound.x - at.x), std::fabs(box.upperBound.x - at.x),
+                      std::fabs(box.lowerBound.y - at.y), std::fabs(box.upperBound.y - at.y)});
+  };
+  for (b2Fixture* f : fixtures_) {
+    holdReach(f->GetAABB(0));  // the old shape's box
+    b2AABB now;
+    f->GetShape()->ComputeAABB(&now, body_->GetTransform(), 0);
+    holdReach(now);
+  }
+  const float away = 4 * reach + 1000;  // well past any old box, its margins included
+  body_->SetTransform(b2Vec2(at.x + away, at.y), angle);
+  body_->SetTransform(at, angle);
 }
 
 void Collider::transformChanged() {

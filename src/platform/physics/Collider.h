@@ -99,6 +99,9 @@ class Collider : public Component {
   void destroyFixtures();
   /// Re-bakes the shapes; in place unless forced or the pieces no longer match the fixtures.
   void rebake(bool force);
+  /// Gives the fixtures fresh broad-phase boxes for their current shapes (the body must hold
+  /// only this collider's fixtures).
+  void refitBoxes();
   /// Called when the object (or an ancestor) was moved by game code.
   void transformChanged();
   /// Pushes changed settings (fields set directly, e.g. from the console).
