@@ -1,5 +1,7 @@
 #include "weapons/SparkRandomize.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 
@@ -18,7 +20,8 @@ void SparkRandomize::visit(FieldVisitor& v) {
 void SparkRandomize::onStart() {
   ParticleSystem* s = system.get();
   if (!s) return;
-  rand.resize(size_t(std::max(0, s->maxParticles)));
+  // one angle per particle the system can hold, which the system itself caps whatever a file says
+  rand.resize(size_t(std::clamp(s->maxParticles, 0, ParticleSystem::kMaxParticlesCap)));
   for (float& r : rand) r = Random::range(min, max);
 }
 

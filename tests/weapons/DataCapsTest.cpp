@@ -8,6 +8,7 @@
 #include "WeaponsFixture.h"
 #include "humans/Pixel.h"
 #include "platform/render/ParticleSystem.h"
+#include "weapons/SparkRandomize.h"
 
 using namespace eng;
 
@@ -45,6 +46,19 @@ TEST_F(DataCapsTest, CountsFromFilesStopAtTheirCaps) {
          settle();
          ps->simulate(0.05f);  // what the renderer does after a frame
          return ps->particleCount();
+       },
+       ParticleSystem::kMaxParticlesCap},
+      {"spark angles of a system of two billion particles",
+       [this] {
+         GameObject* o = scene.create("Sparks");
+         o->setActive(false);
+         auto* ps = o->addComponent<ParticleSystem>();
+         ps->maxParticles = INT_MAX;
+         auto* sr = o->addComponent<SparkRandomize>();
+         sr->system = ps;
+         o->setActive(true);
+         settle();
+         return int(sr->rand.size());
        },
        ParticleSystem::kMaxParticlesCap},
       {"eye pixels of a 40 x 40 head",
