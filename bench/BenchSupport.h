@@ -12,7 +12,21 @@
 #include <utility>
 #include <vector>
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "platform/anim/Animator.h"
+#include "platform/assets/Templates.h"
+#include "platform/audio/AudioService.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/io/Json.h"
+#include "platform/physics/PhysicsMaterial.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 
 namespace bench {
 
@@ -32,6 +46,25 @@ inline bool runAll(int& argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return true;
+}
+
+/// Starts scene as the game starts one: the clock and the scheduler put back, the random seed, the
+/// services the game makes up front, the physics materials and templates of the assets, the map.
+inline void startGameScene(eng::Scene& scene, uint32_t seed) {
+  eng::Time::reset();
+  eng::Scheduler::instance().clear();
+  eng::Random::seed(seed);
+  scene.service<eng::PhysicsWorld>();
+  scene.service<eng::AnimatorService>();
+  scene.service<eng::AudioService>();
+  eng::Templates::reset();
+  eng::PhysicsMaterials::reset();
+  std::ifstream f(eng::assetsDir() + "/materials/physics_materials.json");
+  std::stringstream ss;
+  ss << f.rdbuf();
+  if (auto j = eng::parseJson(ss.str())) eng::PhysicsMaterials::load(*j);
+  eng::Templates::loadDir(scene, eng::assetsDir() + "/templates");
+  eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
 }
 
 /// A number printed with the given decimals.

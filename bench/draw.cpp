@@ -73,30 +73,13 @@ std::map<int, Result>& results() {
   return r;
 }
 
-void loadAssets(eng::Scene& scene) {
-  eng::Templates::reset();
-  eng::PhysicsMaterials::reset();
-  std::ifstream f(eng::assetsDir() + "/materials/physics_materials.json");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (auto j = eng::parseJson(ss.str())) eng::PhysicsMaterials::load(*j);
-  eng::Templates::loadDir(scene, eng::assetsDir() + "/templates");
-}
-
 /// The map, n humans in a row and 10 n props of every kind in rows above them; a camera over all.
 struct World {
   eng::Scene scene;
   eng::Engine engine{scene};
   eng::Camera* cam = nullptr;
   explicit World(int n) {
-    eng::Time::reset();
-    eng::Scheduler::instance().clear();
-    eng::Random::seed(5);
-    scene.service<eng::PhysicsWorld>();
-    scene.service<eng::AnimatorService>();
-    scene.service<eng::AudioService>();
-    loadAssets(scene);
-    eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
+    bench::startGameScene(scene, 5);
     float span = 0.9f * float(n - 1);
     for (int i = 0; i < n; ++i) eng::Templates::spawn(scene, "Human", {-span / 2 + 0.9f * float(i), 0.9f});
     int props = 10 * n, perRow = 50;

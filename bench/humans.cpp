@@ -48,30 +48,13 @@ double g_paintUs = 0, g_bulletUs = 0;
 
 using bench::threadSeconds;
 
-void loadAssets(eng::Scene& scene) {
-  eng::Templates::reset();
-  eng::PhysicsMaterials::reset();
-  std::ifstream f(eng::assetsDir() + "/materials/physics_materials.json");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (auto j = eng::parseJson(ss.str())) eng::PhysicsMaterials::load(*j);
-  eng::Templates::loadDir(scene, eng::assetsDir() + "/templates");
-}
-
 /// A scene as the game has it (its services made up front), the map and n humans in a row.
 struct World {
   eng::Scene scene;
   eng::Engine engine{scene};
   std::vector<eng::GameObject*> humans;
   explicit World(int n) {
-    eng::Time::reset();
-    eng::Scheduler::instance().clear();
-    eng::Random::seed(3);
-    scene.service<eng::PhysicsWorld>();
-    scene.service<eng::AnimatorService>();
-    scene.service<eng::AudioService>();
-    loadAssets(scene);
-    eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
+    bench::startGameScene(scene, 3);
     for (int i = 0; i < n; ++i) humans.push_back(eng::Templates::spawn(scene, "Human", {-24.f + 0.7f * float(i), 0.9f}));
     for (int i = 0; i < 100; ++i) engine.frame(kH);  // they land and stand
   }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "platform/assets/Templates.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioService.h"
@@ -46,16 +47,6 @@ double threadSeconds() {
   return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
 }
 
-void loadAssets(eng::Scene& scene) {
-  eng::Templates::reset();
-  eng::PhysicsMaterials::reset();
-  std::ifstream f(eng::assetsDir() + "/materials/physics_materials.json");
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (auto j = eng::parseJson(ss.str())) eng::PhysicsMaterials::load(*j);
-  eng::Templates::loadDir(scene, eng::assetsDir() + "/templates");
-}
-
 enum class Kind { None, Frozen, Sleeping, Awake };
 
 struct World {
@@ -64,14 +55,7 @@ struct World {
   std::vector<eng::GameObject*> props;
 
   explicit World(int humans) {
-    eng::Time::reset();
-    eng::Scheduler::instance().clear();
-    eng::Random::seed(3);
-    scene.service<eng::PhysicsWorld>();
-    scene.service<eng::AnimatorService>();
-    scene.service<eng::AudioService>();
-    loadAssets(scene);
-    eng::Templates::spawn(scene, "Map_Flatgrass", {0, 0});
+    bench::startGameScene(scene, 3);
     for (int i = 0; i < humans; ++i) eng::Templates::spawn(scene, "Human", {-24.f + 0.7f * float(i), 0.9f});
   }
 
